@@ -1,0 +1,83 @@
+#include "ZUNOEvents.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+std::vector<ZUNOEventRecord>& store() {
+  static std::vector<ZUNOEventRecord> events;
+  return events;
+}
+bool g_activated = false;
+bool g_childProcess = false;
+
+std::string vformat(const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n <= 0) return std::string();
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::vsnprintf(&out[0], out.size(), format, args);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+}  // namespace
+
+void ZUNOEventRecorder::Record(ZUNOEventKind kind, std::string text) { store().push_back({kind, std::move(text)}); }
+const std::vector<ZUNOEventRecord>& ZUNOEventRecorder::Events() { return store(); }
+std::vector<std::string> ZUNOEventRecorder::Texts(ZUNOEventKind kind) {
+  std::vector<std::string> out;
+  for (const auto& e : store())
+    if (e.kind == kind) out.push_back(e.text);
+  return out;
+}
+size_t ZUNOEventRecorder::Count(ZUNOEventKind kind) { return Texts(kind).size(); }
+void ZUNOEventRecorder::Clear() { store().clear(); }
+const char* ZUNOEventRecorder::KindName(ZUNOEventKind kind) {
+  switch (kind) {
+    case ZUNOEventKind::Error: return "error";
+    case ZUNOEventKind::Warning: return "warning";
+    case ZUNOEventKind::Debug: return "debug";
+    case ZUNOEventKind::Info: return "info";
+    case ZUNOEventKind::ConversionStage: return "stage";
+    case ZUNOEventKind::StageFinished: return "stage_finished";
+    case ZUNOEventKind::StartEntity: return "start";
+    case ZUNOEventKind::Library: return "library";
+  }
+  return "event";
+}
+
+void ZUNOErrorEvent::Fire(const ZUNOString& message) { ZUNOEventRecorder::Record(ZUNOEventKind::Error, message.toUTF8()); }
+void ZUNOErrorEvent::Fire(const char* message) { ZUNOEventRecorder::Record(ZUNOEventKind::Error, message ? message : ""); }
+
+void ZUNOWarning::Printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  ZUNOEventRecorder::Record(ZUNOEventKind::Warning, vformat(format, args));
+  va_end(args);
+}
+
+void ZUNODebug::Printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  ZUNOEventRecorder::Record(ZUNOEventKind::Debug, vformat(format, args));
+  va_end(args);
+}
+
+void ZUNOInfo::PrintfAsItIs(const char* text) { ZUNOEventRecorder::Record(ZUNOEventKind::Info, text ? text : ""); }
+
+void ZUNOConversionStageEvent::Fire(const ZUNOString& stage) {
+  ZUNOEventRecorder::Record(ZUNOEventKind::ConversionStage, stage.toUTF8());
+}
+void ZUNOConversionStageEvent::SetFinished(const ZUNOString& stage) {
+  ZUNOEventRecorder::Record(ZUNOEventKind::StageFinished, stage.toUTF8());
+}
+void ZUNOStartTranslateEntityEvent::Fire(const ZUNOString& entity) {
+  ZUNOEventRecorder::Record(ZUNOEventKind::StartEntity, entity.toUTF8());
+}
+
+bool ZUNOIxoSystem::IsActivated() { return g_activated; }
+void ZUNOIxoSystem::SetActivated(bool on) { g_activated = on; }
+bool ZUNOMProcSystemBase::IsChildProcess() { return g_childProcess; }
+void ZUNOMProcSystemBase::SetChildProcess(bool on) { g_childProcess = on; }

@@ -1,0 +1,67 @@
+#include "ZUNONumFormatter.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+ZUNOString ZUNONumFormatter::FormatInt(int64_t value) const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
+  return ZUNOString(buf);
+}
+
+ZUNOString ZUNONumFormatter::FormatDouble(double value, int precision) const {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", precision, value);
+  return ZUNOString(buf);
+}
+
+static bool asciiOnly(const ZUNOString& text, std::string& out) {
+  for (char16_t c : text.units()) {
+    if (c > 0x7F) return false;
+    out.push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+bool ZUNOStrToNumFormatter::FormatStrToInt32_t(const ZUNOString& text, int32_t& value) const {
+  std::string s;
+  if (!asciiOnly(text, s) || s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (end == s.c_str() || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ZUNOStrToNumFormatter::FormatStrToDouble(const ZUNOString& text, double& value) const {
+  std::string s;
+  if (!asciiOnly(text, s) || s.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end == s.c_str()) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end) return false;
+  value = v;
+  return true;
+}
+
+ZUNOStringTokenizer::ZUNOStringTokenizer(const ZUNOString& text, const ZUNOString& delimiters) {
+  std::u16string cur;
+  bool have = false;
+  for (char16_t c : text.units()) {
+    if (delimiters.units().find(c) != std::u16string::npos) {
+      if (have) tokens_.emplace_back(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur.push_back(c);
+      have = true;
+    }
+  }
+  if (have) tokens_.emplace_back(cur);
+}

@@ -1,0 +1,32 @@
+// Host number formatting and parsing in the C locale.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "ZUNOString.h"
+
+class ZUNONumFormatter {
+public:
+  explicit ZUNONumFormatter(const char* locale = "C") { (void)locale; }
+  ZUNOString FormatInt(int64_t value) const;
+  ZUNOString FormatDouble(double value, int precision = 6) const;
+};
+
+class ZUNOStrToNumFormatter {
+public:
+  explicit ZUNOStrToNumFormatter(const char* locale = "C") { (void)locale; }
+  // Whole text must be a decimal integer in range (leading/trailing blanks allowed).
+  bool FormatStrToInt32_t(const ZUNOString& text, int32_t& value) const;
+  bool FormatStrToDouble(const ZUNOString& text, double& value) const;
+};
+
+class ZUNOStringTokenizer {
+public:
+  ZUNOStringTokenizer(const ZUNOString& text, const ZUNOString& delimiters);
+  int CountTokens() const { return static_cast<int>(tokens_.size()); }
+  bool HasMoreTokens() const { return next_ < tokens_.size(); }
+  ZUNOString NextToken() { return next_ < tokens_.size() ? tokens_[next_++] : ZUNOString(); }
+private:
+  std::vector<ZUNOString> tokens_;
+  size_t next_ = 0;
+};
