@@ -1,4 +1,5 @@
-// Host growable array. Indexing is checked by the caller; At() is bounded.
+// Host growable array: room for 4 values at start. Indexing is checked by the
+// caller; Get() is bounded.
 #pragma once
 #include <cstddef>
 #include <initializer_list>
@@ -8,11 +9,13 @@
 template <typename T>
 class ZUNODynamicArray {
 public:
-  ZUNODynamicArray() = default;
+  static constexpr int kInitialCapacity = 4;
+  ZUNODynamicArray() { v_.reserve(kInitialCapacity); }
   explicit ZUNODynamicArray(int reserve) { if (reserve > 0) v_.reserve(static_cast<size_t>(reserve)); }
   ZUNODynamicArray(std::initializer_list<T> init) : v_(init) {}
 
   int GetSize() const { return static_cast<int>(v_.size()); }
+  int GetCapacity() const { return static_cast<int>(v_.capacity()); }
   bool IsEmpty() const { return v_.empty(); }
   void Add(const T& value) { v_.push_back(value); }
   void Add(T&& value) { v_.push_back(std::move(value)); }

@@ -1,7 +1,8 @@
 // Host hash map with chained slots. Sized from the expected entry count at load
 // factor 0.75 rounded up to a prime (12 entries -> 17 slots); the slot count
 // doubles when an insert would exceed the load factor. Inserting a present key
-// keeps the stored value and reports false.
+// keeps the stored value and reports false. Clear returns to the slot count the
+// map was created with.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,8 @@ public:
   explicit ZUNOHashMap(int expected = 12, float loadFactor = 0.75f) : load_(loadFactor) {
     if (expected < 1) expected = 1;
     size_t want = static_cast<size_t>(expected / load_ + 0.999f);
-    slots_.resize(zuno_detail::NextPrime(want));
+    initialSlots_ = zuno_detail::NextPrime(want);
+    slots_.resize(initialSlots_);
   }
 
   int GetSize() const { return static_cast<int>(count_); }
@@ -72,7 +74,8 @@ public:
     return false;
   }
   void Clear() {
-    for (auto& c : slots_) c.clear();
+    std::vector<std::vector<Entry>> fresh(initialSlots_);
+    slots_.swap(fresh);
     count_ = 0;
   }
   // Visits every entry (slot order); the callback may modify the value.
@@ -105,6 +108,7 @@ private:
   }
 
   std::vector<std::vector<Entry>> slots_;
+  size_t initialSlots_ = 0;
   size_t count_ = 0;
   float load_;
   Hash hash_;

@@ -83,6 +83,11 @@ int ZUNOString::lastIndexOf(const ZUNOString& what) const {
   return r == std::u16string::npos ? -1 : static_cast<int>(r);
 }
 
+int ZUNOString::lastIndexOf(const ZUNOString& what, int start) const {
+  int r = lastIndexOf(what);
+  return r >= start ? r : -1;
+}
+
 ZUNOString ZUNOString::substring(int begin, int end) const {
   int n = static_cast<int>(s_.size());
   if (end < 0 || end > n) end = n;

@@ -30,6 +30,8 @@ public:
   bool equalsIgnoreCase(const ZUNOString& other) const;
   int indexOf(const ZUNOString& what, int from = 0) const;
   int lastIndexOf(const ZUNOString& what) const;
+  // The last occurrence that begins at or after start; -1 when there is none.
+  int lastIndexOf(const ZUNOString& what, int start) const;
   ZUNOString substring(int begin, int end = -1) const;
   ZUNOString toLower() const;
   ZUNOString toUpper() const;

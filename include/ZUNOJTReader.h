@@ -87,6 +87,10 @@ public:
   // Sticky: set by the first read that ran past the end (or a rejected count).
   bool HasOverrun() const { return overrun_; }
   void ClearOverrun() { overrun_ = false; }
+  // For element readers that loop over a count from the data: true when n
+  // items of at least itemSize bytes can remain; otherwise the reader is left
+  // exhausted (overrun set), as its own counted reads do.
+  bool AcceptCount(int64_t n, uint64_t itemSize) { return CheckCount(n, itemSize); }
 
   ZUNOJTHeaderHandle& GetHeaderHandle() { return header_; }
   ZUNOJTTocSegmentHandle& GetTocHandle() { return toc_; }

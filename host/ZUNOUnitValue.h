@@ -1,0 +1,41 @@
+// Host length units: codes, names and the unit a scaled child is measured in.
+#pragma once
+#include <cstdint>
+
+#include "ZUNOString.h"
+
+enum ZUNOUnit : int32_t {
+  ZUNOUnitUnknown = 0,
+  ZUNOUnitMicrometer = 1,
+  ZUNOUnitMil = 2,
+  ZUNOUnitDecimeter = 3,
+  ZUNOUnitMillimeter = 4,
+  ZUNOUnitCentimeter = 5,
+  ZUNOUnitKilometer = 6,
+  ZUNOUnitMeter = 7,
+  ZUNOUnitInch = 8,
+  ZUNOUnitFoot = 9,
+  ZUNOUnitYard = 10,
+  ZUNOUnitMile = 11,
+};
+
+class ZUNOUnitValue {
+public:
+  explicit ZUNOUnitValue(ZUNOUnit unit = ZUNOUnitUnknown) : unit_(unit) {}
+  ZUNOUnit GetUnit() const { return unit_; }
+
+  // Singular or plural name or abbreviation ("Millimeters", "inch", "mm"),
+  // any case; ZUNOUnitUnknown for anything else.
+  static ZUNOUnit GetUnitFromString(const ZUNOString& text);
+  // Plural name ("Millimeters"); "unknown" for ZUNOUnitUnknown.
+  static ZUNOString GetUnitAsString(ZUNOUnit unit);
+  // Length of one unit in meters; 0 for ZUNOUnitUnknown.
+  static double GetMeters(ZUNOUnit unit);
+  // A child drawn under a transform of scale s measures in the unit whose
+  // length is s parent units. The name of that unit, or the parent's own name
+  // when no unit has that length (or the parent unit is unknown).
+  static ZUNOString GetChildUnitFromParentUnitAndScaleFactor(ZUNOUnit parent, double scale);
+
+private:
+  ZUNOUnit unit_;
+};

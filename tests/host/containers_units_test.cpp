@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "ZUNODynamicArray.h"
+#include "ZUNOHashMap.h"
+#include "ZUNOMaterialAttribute.h"
+#include "ZUNOString.h"
+#include "ZUNOUnitValue.h"
+#include "Zk_ErrMgr.h"
+
+TEST(HostString, LastIndexOfFromStart) {
+  struct Case { const char* text; const char* what; int start; int expected; } cases[] = {
+      {"a.part.asm", ".asm", 0, 6},   {"a.asm.asm", ".asm", 0, 5}, {"bolt", ".asm", 0, -1},
+      {"x.part", ".part", 2, -1},     {"x.part", ".part", 1, 1},   {"", ".asm", 0, -1},
+      {".asm", ".asm", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ZUNOString(c.text).lastIndexOf(ZUNOString(c.what), c.start), c.expected);
+  }
+}
+
+TEST(HostDynamicArray, StartsWithRoomForFour) {
+  ZUNODynamicArray<int> a;
+  EXPECT_EQ(a.GetSize(), 0);
+  EXPECT_GE(a.GetCapacity(), 4);
+  ZUNODynamicArray<int*> p;
+  EXPECT_GE(p.GetCapacity(), 4);
+}
+
+TEST(HostHashMap, SizingRehashRefusalAndClear) {
+  ZUNOHashMap<int, int> m(12, 0.75f);
+  EXPECT_EQ(m.GetSlotCount(), 17);
+  for (int i = 1; i <= 12; ++i) EXPECT_TRUE(m.Insert(i, i * 10));
+  EXPECT_EQ(m.GetSlotCount(), 17);  // 12 <= 17 * 0.75
+  EXPECT_TRUE(m.Insert(13, 130));   // 13 > 12.75: doubles first
+  EXPECT_EQ(m.GetSlotCount(), 34);
+  EXPECT_FALSE(m.Insert(5, 999));
+  int v = 0;
+  EXPECT_TRUE(m.Find(5, v));
+  EXPECT_EQ(v, 50);
+  EXPECT_EQ(m.GetSize(), 13);
+  m.Clear();
+  EXPECT_EQ(m.GetSize(), 0);
+  EXPECT_EQ(m.GetSlotCount(), 17);
+  EXPECT_FALSE(m.Contains(5));
+  EXPECT_TRUE(m.Insert(5, 1));
+}
+
+TEST(HostUnitValue, NamesAndChildUnits) {
+  EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("Millimeters")), ZUNOUnitMillimeter);
+  EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("inch")), ZUNOUnitInch);
+  EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("METERS")), ZUNOUnitMeter);
+  EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("unknown")), ZUNOUnitUnknown);
+  EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("")), ZUNOUnitUnknown);
+  EXPECT_EQ(ZUNOUnitValue::GetUnitAsString(ZUNOUnitFoot), ZUNOString("Feet"));
+
+  struct Case { ZUNOUnit parent; double scale; const char* child; } cases[] = {
+      {ZUNOUnitMillimeter, 25.4, "Inches"},
+      {ZUNOUnitMillimeter, static_cast<double>(25.4f), "Inches"},  // scale stored as F32
+      {ZUNOUnitMeter, 0.001, "Millimeters"},
+      {ZUNOUnitInch, 12.0, "Feet"},
+      {ZUNOUnitMillimeter, 1.0, "Millimeters"},
+      {ZUNOUnitMillimeter, 3.7, "Millimeters"},  // no unit of that length: the parent's
+      {ZUNOUnitUnknown, 25.4, "unknown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.child);
+    EXPECT_EQ(ZUNOUnitValue::GetChildUnitFromParentUnitAndScaleFactor(c.parent, c.scale), ZUNOString(c.child));
+  }
+}
+
+TEST(HostMaterialAttribute, RecordKeepsWhatItReceives) {
+  ZUNOMaterialAttribute m;
+  float c[4];
+  m.GetDiffuseColor(c);
+  EXPECT_EQ(c[3], 1.0f);
+  m.SetDiffuseColor(0.1f, 0.2f, 0.3f, 0.4f);
+  m.GetDiffuseColor(c);
+  EXPECT_EQ(c[0], 0.1f);
+  EXPECT_EQ(c[1], 0.2f);
+  EXPECT_EQ(c[2], 0.3f);
+  EXPECT_EQ(c[3], 0.4f);
+  EXPECT_EQ(m.GetIdentifier(), -1);
+  m.identifier = ZUNOString("42");
+  EXPECT_EQ(m.GetIdentifier(), 42);
+  m.SetMaterialName(ZUNOString("steel"));
+  EXPECT_EQ(m.GetMaterialName(), ZUNOString("steel"));
+}
+
+TEST(HostErrMgr, RecordsFileAndLine) {
+  Zk_ErrMgr::ClearReports();
+  Zk_ErrMgr::doAssert("Thing", 89);
+  ASSERT_EQ(Zk_ErrMgr::Reports().size(), 1u);
+  EXPECT_EQ(Zk_ErrMgr::Reports()[0], "Thing:89");
+  EXPECT_FALSE(Zk_ErrMgr::checkAbort());
+  Zk_ErrMgr::ClearReports();
+}
