@@ -44,6 +44,9 @@ public:
 private:
   // Pointer to n bytes at the position, advancing; null (and overrun) when short.
   const unsigned char* Take(uint64_t n);
+  // One little-endian value at the position; 0 (and overrun) when short.
+  template <typename T>
+  T ReadValue();
 
   unsigned char* buffer_;
   uint64_t pos_ = 0;

@@ -35,7 +35,8 @@ int ZUNOJTReaderMemory::GetDumpCounter() { return g_dumpCounter; }
 void ZUNOJTReaderMemory::ResetDumpCounterForTest() { g_dumpCounter = 0; }
 
 const unsigned char* ZUNOJTReaderMemory::Take(uint64_t n) {
-  if (n > GetRemaining()) {
+  // pos_ never exceeds size_ (Seek clamps, reads advance within the buffer).
+  if (n > static_cast<uint64_t>(size_) - pos_) {
     MarkOverrun();
     return nullptr;
   }
@@ -44,11 +45,15 @@ const unsigned char* ZUNOJTReaderMemory::Take(uint64_t n) {
   return p;
 }
 
+// Little-endian bytes to a value; a plain load on a little-endian host.
 template <typename T>
-static T assembleLE(const unsigned char* p) {
+static inline T assembleLE(const unsigned char* p) {
+  T out;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(&out, p, sizeof(T));
+#else
   uint64_t v = 0;
   for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
-  T out;
   if constexpr (sizeof(T) == 8) {
     std::memcpy(&out, &v, 8);
   } else if constexpr (sizeof(T) == 4) {
@@ -61,24 +66,31 @@ static T assembleLE(const unsigned char* p) {
     uint8_t w = static_cast<uint8_t>(v);
     std::memcpy(&out, &w, 1);
   }
+#endif
   return out;
 }
 
 template <typename T>
-static T readLE(const unsigned char* p) {
-  return p ? assembleLE<T>(p) : T(0);
+inline T ZUNOJTReaderMemory::ReadValue() {
+  if (sizeof(T) > static_cast<uint64_t>(size_) - pos_) {
+    MarkOverrun();
+    return T(0);
+  }
+  T v = assembleLE<T>(buffer_ + pos_);
+  pos_ += sizeof(T);
+  return v;
 }
 
-int ZUNOJTReaderMemory::ReadInt32() { return readLE<int32_t>(Take(4)); }
-int ZUNOJTReaderMemory::ReadInt16() { return readLE<int16_t>(Take(2)); }
-uint16_t ZUNOJTReaderMemory::ReadUInt16() { return readLE<uint16_t>(Take(2)); }
-uint32_t ZUNOJTReaderMemory::ReadUInt32() { return readLE<uint32_t>(Take(4)); }
-int64_t ZUNOJTReaderMemory::ReadInt64() { return readLE<int64_t>(Take(8)); }
-uint64_t ZUNOJTReaderMemory::ReadUInt64() { return readLE<uint64_t>(Take(8)); }
-float ZUNOJTReaderMemory::ReadSingle() { return readLE<float>(Take(4)); }
-double ZUNOJTReaderMemory::ReadDouble() { return readLE<double>(Take(8)); }
-char ZUNOJTReaderMemory::ReadChar() { return readLE<char>(Take(1)); }
-unsigned char ZUNOJTReaderMemory::ReadByte() { return readLE<unsigned char>(Take(1)); }
+int ZUNOJTReaderMemory::ReadInt32() { return ReadValue<int32_t>(); }
+int ZUNOJTReaderMemory::ReadInt16() { return ReadValue<int16_t>(); }
+uint16_t ZUNOJTReaderMemory::ReadUInt16() { return ReadValue<uint16_t>(); }
+uint32_t ZUNOJTReaderMemory::ReadUInt32() { return ReadValue<uint32_t>(); }
+int64_t ZUNOJTReaderMemory::ReadInt64() { return ReadValue<int64_t>(); }
+uint64_t ZUNOJTReaderMemory::ReadUInt64() { return ReadValue<uint64_t>(); }
+float ZUNOJTReaderMemory::ReadSingle() { return ReadValue<float>(); }
+double ZUNOJTReaderMemory::ReadDouble() { return ReadValue<double>(); }
+char ZUNOJTReaderMemory::ReadChar() { return ReadValue<char>(); }
+unsigned char ZUNOJTReaderMemory::ReadByte() { return ReadValue<unsigned char>(); }
 
 char* ZUNOJTReaderMemory::ReadChars(int n) {
   if (!CheckCount(n, 1)) return nullptr;

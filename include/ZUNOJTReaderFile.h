@@ -1,0 +1,92 @@
+// Reader over a JT file through the host's buffered file buffer; also the
+// object that drives the parse of one file. Reads are bounded by the file
+// length (see ZUNOJTReader); GetSize still answers -1 and GetUCharPointer null.
+#pragma once
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "ZUNODefaultBinaryBuffer.h"
+#include "ZUNODynamicArray.h"
+#include "ZUNOFile.h"
+#include "ZUNOFilePath.h"
+#include "ZUNOHashList.h"
+#include "ZUNOJTGUIDKey.h"
+#include "ZUNOJTReader.h"
+
+struct ZUNOJTCADTag;
+class ZUNOJTMetaData;
+class ZUNOJTReaderMemory;
+
+class ZUNOJT_EXPORT ZUNOJTReaderFile : public ZUNOJTReader {
+public:
+  // One late-loaded meta-data segment: its file offset and GUID.
+  struct MetaDataSegment {
+    uint64_t offset;
+    _GUID guid;
+  };
+
+  // Does not open the file; first is kept but not consulted, quiet silences
+  // the summary row of the parse.
+  ZUNOJTReaderFile(const ZUNOFileHandle& file, bool first, bool quiet);
+  // Copying would release the owned CAD tags, meta data and memory readers twice.
+  ZUNOJTReaderFile(const ZUNOJTReaderFile&) = delete;
+  ZUNOJTReaderFile& operator=(const ZUNOJTReaderFile&) = delete;
+  ~ZUNOJTReaderFile() override;
+
+  // Opens the host buffer (little-endian); false when one is already open.
+  bool GetBinaryBuffer();
+  // Drops the open buffer, if any.
+  void ReleaseBinaryBuffer();
+
+  int ReadInt32() override;
+  int ReadInt16() override;
+  uint16_t ReadUInt16() override;
+  uint32_t ReadUInt32() override;
+  int64_t ReadInt64() override;
+  uint64_t ReadUInt64() override;
+  float ReadSingle() override;
+  double ReadDouble() override;
+  char ReadChar() override;
+  char* ReadChars(int n) override;
+  unsigned char ReadByte() override;
+  unsigned char* ReadBytes(int n) override;
+  void ReadBytesMemCpy(int n, void* dest) override;
+  void Seek(uint64_t position) override;
+  uint64_t Tell() override;
+
+  uint64_t GetRemaining() override;
+  // The file length (0 while no buffer is open).
+  uint64_t GetLength() override;
+
+  const ZUNOFilePath& GetFilePath() const { return filePath_; }
+  const ZUNOFileHandle& GetFileHandle() const { return fileHandle_; }
+  bool IsFirst() const { return first_; }
+  bool IsQuiet() const { return quiet_; }
+
+private:
+  friend struct ZUNOJTReaderFileTestAccess;
+
+  // Deletes the memory readers of the loaded-segment map and clears it.
+  void CleanGUIDMemMap();
+  // Reads n bytes through the host buffer into dest; false (overrun) when short.
+  bool ReadRaw(void* dest, uint64_t n);
+  template <typename T, typename HostRead>
+  T ReadPrimitive(HostRead read);
+
+  ZUNOFilePath filePath_;
+  ZUNOFileHandle fileHandle_;
+  ZUNOJTGUIDMap<int> segmentGuidToTocIndex_;
+  ZUNOJTGUIDMap<int> segmentGuidToType_;
+  ZUNODefaultBinaryBufferHandle buffer_;
+  bool first_;
+  bool quiet_;
+  std::vector<_GUID> shapeLODGuids_;
+  ZUNOHashMap<ZUNOString, ZUNODynamicArray<_GUID>, ZUNOStringHash> partNameToShapeGuids_;
+  ZUNOJTGUIDMap<ZUNOJTCADTag*> guidToCADTag_;           // owned
+  ZUNOJTGUIDMap<ZUNOHashList<int>> guidToBodyIds_;
+  std::vector<MetaDataSegment> metaDataSegments_;
+  ZUNOJTGUIDMap<ZUNOJTMetaData*> guidToMetaData_;       // owned
+  ZUNOJTGUIDMap<std::pair<ZUNOJTReaderMemory*, int>> guidToLoadedSegment_;  // readers owned
+  std::map<int, _GUID> tocIndexToGuid_;
+};
