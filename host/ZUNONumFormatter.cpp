@@ -65,3 +65,9 @@ ZUNOStringTokenizer::ZUNOStringTokenizer(const ZUNOString& text, const ZUNOStrin
   }
   if (have) tokens_.emplace_back(cur);
 }
+
+ZUNOResult ZUNOStringTokenizer::GetToken(int index, ZUNOString& out) const {
+  if (index < 0 || static_cast<size_t>(index) >= tokens_.size()) return kNoSuchToken;
+  out = tokens_[static_cast<size_t>(index)];
+  return 0;
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ZUNOResult.h"
 #include "ZUNOString.h"
 
 class ZUNONumFormatter {
@@ -20,10 +21,19 @@ public:
   bool FormatStrToDouble(const ZUNOString& text, double& value) const;
 };
 
+// Splits at any of the delimiter characters. A run of delimiters counts as
+// one separator and leading or trailing delimiters give no token, so no token
+// is ever empty ("a  b" gives "a", "b").
 class ZUNOStringTokenizer {
 public:
+  // Result of GetToken for an index outside 0..CountTokens()-1.
+  static constexpr uint32_t kNoSuchToken = 0x1000001;
+
   ZUNOStringTokenizer(const ZUNOString& text, const ZUNOString& delimiters);
   int CountTokens() const { return static_cast<int>(tokens_.size()); }
+  // Token at index (counting from 0), independent of NextToken: 0 and out set,
+  // or kNoSuchToken and out untouched.
+  ZUNOResult GetToken(int index, ZUNOString& out) const;
   bool HasMoreTokens() const { return next_ < tokens_.size(); }
   ZUNOString NextToken() { return next_ < tokens_.size() ? tokens_[next_++] : ZUNOString(); }
 private:
