@@ -51,3 +51,98 @@ public:
 private:
   std::vector<T> v_;
 };
+
+// std::vector<bool> packs its bits and hands out proxies, so the bool array
+// keeps one real bool per entry: indexing yields bool& and GetData() a bool*.
+template <>
+class ZUNODynamicArray<bool> {
+public:
+  static constexpr int kInitialCapacity = 4;
+  ZUNODynamicArray() { Reserve(kInitialCapacity); }
+  explicit ZUNODynamicArray(int reserve) { Reserve(reserve); }
+  ZUNODynamicArray(std::initializer_list<bool> init) {
+    Reserve(static_cast<int>(init.size()));
+    for (bool b : init) Add(b);
+  }
+  ZUNODynamicArray(const ZUNODynamicArray& o) { *this = o; }
+  ZUNODynamicArray(ZUNODynamicArray&& o) noexcept { swap(o); }
+  ZUNODynamicArray& operator=(const ZUNODynamicArray& o) {
+    if (this == &o) return *this;
+    Clear();
+    Reserve(o.size_);
+    for (int i = 0; i < o.size_; ++i) data_[i] = o.data_[i];
+    size_ = o.size_;
+    return *this;
+  }
+  ZUNODynamicArray& operator=(ZUNODynamicArray&& o) noexcept {
+    swap(o);
+    return *this;
+  }
+  ~ZUNODynamicArray() { delete[] data_; }
+
+  int GetSize() const { return size_; }
+  int GetCapacity() const { return capacity_; }
+  bool IsEmpty() const { return size_ == 0; }
+  void Add(bool value) {
+    if (size_ == capacity_) Reserve(capacity_ < 8 ? 8 : capacity_ * 2);
+    data_[size_++] = value;
+  }
+  void Append(const ZUNODynamicArray& other) {
+    Reserve(size_ + other.size_);
+    for (int i = 0; i < other.size_; ++i) data_[size_ + i] = other.data_[i];
+    size_ += other.size_;
+  }
+  bool RemoveAt(int index) {
+    if (index < 0 || index >= size_) return false;
+    for (int i = index + 1; i < size_; ++i) data_[i - 1] = data_[i];
+    --size_;
+    return true;
+  }
+  void Clear() { size_ = 0; }
+  void Reserve(int n) {
+    if (n <= capacity_) return;
+    bool* grown = new bool[static_cast<size_t>(n)];
+    const int keep = size_ < n ? size_ : n;  // always size_; spelled out for the optimizer
+    for (int i = 0; i < keep; ++i) grown[i] = data_[i];
+    delete[] data_;
+    data_ = grown;
+    capacity_ = n;
+  }
+  void Resize(int n) {
+    if (n < 0) n = 0;
+    if (n > capacity_) Reserve(n > 2 * capacity_ ? n : 2 * capacity_);
+    for (int i = size_; i < n; ++i) data_[i] = false;
+    size_ = n;
+  }
+  bool Get(int index, bool& out) const {
+    if (index < 0 || index >= size_) return false;
+    out = data_[index];
+    return true;
+  }
+  bool& operator[](int index) { return data_[index]; }
+  const bool& operator[](int index) const { return data_[index]; }
+  bool* GetData() { return size_ > 0 ? data_ : nullptr; }
+  const bool* GetData() const { return size_ > 0 ? data_ : nullptr; }
+
+  bool* begin() { return data_; }
+  bool* end() { return data_ + size_; }
+  const bool* begin() const { return data_; }
+  const bool* end() const { return data_ + size_; }
+
+  bool operator==(const ZUNODynamicArray& o) const {
+    if (size_ != o.size_) return false;
+    for (int i = 0; i < size_; ++i)
+      if (data_[i] != o.data_[i]) return false;
+    return true;
+  }
+
+private:
+  void swap(ZUNODynamicArray& o) noexcept {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(capacity_, o.capacity_);
+  }
+  bool* data_ = nullptr;
+  int size_ = 0;
+  int capacity_ = 0;
+};

@@ -2,6 +2,7 @@
 // and line and the caller continues with an error value. Reports are recorded
 // for tests ("file:line").
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,14 @@ public:
   // The host never asks the library to abort.
   static bool checkAbort() { return false; }
 
+  // Only the first kMaxReports are kept, so hostile input cannot grow the
+  // record without bound; ReportCount() counts them all.
   static const std::vector<std::string>& Reports();
+  static size_t ReportCount();
+  // Lines reported for one source, named without folder or extension
+  // ("ZUNOJTMeshCodec" matches ".../ZUNOJTMeshCodec.cpp:194").
+  static std::vector<int> Lines(const char* source);
   static void ClearReports();
+
+  static constexpr size_t kMaxReports = 10000;
 };

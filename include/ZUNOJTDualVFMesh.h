@@ -1,0 +1,148 @@
+// The polygon mesh of a topologically compressed shape LOD, in dual form.
+//
+// A vertex entity is one polygon: its valence is its corner count and its
+// slots, in order, the positions at its corners. A face entity is one position
+// (an index into the LOD's coordinates): its degree is the number of polygons
+// around it and its slots, in order, those polygons. Each face also carries
+// attributes (vertex-record indices) and a mask telling at which slots a new
+// attribute begins. Polygons belong to vertex groups, which become host faces.
+//
+// Every accessor is bounded: an index that names no entity or slot gives the
+// invalid value documented with it (-1 for an index, 0 for a count, false for
+// a setter) and touches nothing. The mesh owns its entities.
+#pragma once
+#include <cstdint>
+
+#include "JTMemory.h"
+#include "ZUNODynamicArray.h"
+#include "ZUNOJTBitVec.h"
+#include "ZUNOJTExport.h"
+
+class ZUNOJTReader;
+
+class ZUNOJT_EXPORT ZUNOJTDualVFMesh {
+public:
+  ZUNOJT_MEMORY_OPERATORS
+  // Largest degree whose attribute mask is held in a 64-bit value.
+  static constexpr int cMBits = 64;
+  // Valences and degrees are stored in 16 bits.
+  static constexpr int kMaxSlots = 65535;
+
+  // One polygon.
+  struct VtxEnt {
+    ZUNOJT_MEMORY_OPERATORS
+    uint16_t valence = 0;
+    int32_t group = -1;
+    ZUNODynamicArray<int> faceSlots;  // face per slot, -1 while empty
+  };
+
+  // Group-boundary record of one position, alive only while edges are gathered.
+  struct EdgesAtVertex {
+    ZUNOJT_MEMORY_OPERATORS
+    ZUNODynamicArray<uint64_t> groupPairs;
+    ZUNODynamicArray<int> firstPolygons;
+    ZUNODynamicArray<int> secondPolygons;
+  };
+
+  // One position.
+  struct FaceEnt {
+    ZUNOJT_MEMORY_OPERATORS
+    FaceEnt() = default;
+    FaceEnt(const FaceEnt&) = delete;
+    FaceEnt& operator=(const FaceEnt&) = delete;
+    ~FaceEnt();
+
+    uint16_t degree = 0;
+    uint16_t emptySlots = 0;
+    uint16_t numAttrs = 0;
+    // The 64-bit mask while degree <= cMBits, else an owned bit vector.
+    union {
+      uint64_t bits;
+      ZUNOJTBitVec* vec;
+    } mask{0};
+    ZUNODynamicArray<int> vtxSlots;  // polygon per slot, -1 while empty
+    ZUNODynamicArray<int> attrs;     // numAttrs entries, -1 until set
+    EdgesAtVertex* edgesAtVertex = nullptr;
+    int* slotAttrs = nullptr;  // degree entries once ProcessNormals ran
+  };
+
+  ZUNOJTDualVFMesh() = default;
+  ZUNOJTDualVFMesh(const ZUNOJTDualVFMesh&) = delete;
+  ZUNOJTDualVFMesh& operator=(const ZUNOJTDualVFMesh&) = delete;
+  ~ZUNOJTDualVFMesh();
+
+  // Frees every entity and the group lists; the counts go back to 0.
+  bool clear();
+  void ReserveVtxArray(int n);
+  void ReserveFaceArray(int n);
+
+  // Appends a polygon with `valence` empty slots and group -1; v is the index
+  // the caller expects (always the next one). False for valence 0; a valence
+  // outside 0..kMaxSlots appends a polygon with no slots and gives false.
+  bool newVtx(int v, int valence);
+  // Appends a position with `degree` empty slots and numAttrs attributes of -1.
+  // The mask form follows the degree: a 64-bit mask given for a degree above
+  // cMBits is turned into a bit vector, and a bit vector given for a smaller
+  // degree into the 64-bit mask (the mesh keeps its own copy; null is empty).
+  // A degree or attribute count outside 0..kMaxSlots appends an empty
+  // position and gives false.
+  bool newFace(int f, int degree, int numAttrs, uint64_t mask);
+  bool newFace(int f, int degree, int numAttrs, const ZUNOJTBitVec* mask);
+
+  bool setVtxFace(int v, int slot, int f);
+  // Lowers the empty-slot count when the slot's value changes (never below 0).
+  bool setFaceVtx(int f, int slot, int v);
+  bool setFaceAttr(int f, int i, int attr);
+  bool setVtxGrp(int v, int group);
+
+  int valence(int v) const;          // 0 for no polygon
+  int degree(int f) const;           // 0 for no position
+  int emptyFaceSlots(int f) const;   // 0 for no position
+  int numAttrs(int f) const;         // 0 for no position
+  int face(int v, int slot) const;   // -1 for none
+  int vtx(int f, int slot) const;    // -1 for none
+  uint64_t attrMask(int f) const;    // 0 unless degree <= cMBits
+  ZUNOJTBitVec* attrMaskV(int f) const;  // null unless degree > cMBits
+  int faceAttr(int f, int i) const;  // 0 outside
+  int vtxGrp(int v) const;           // -1 outside
+  bool isValidVtx(int v) const;
+  bool isValidFace(int f) const;
+  int findFaceSlot(int v, int f) const;  // first slot of v holding f, -1 for none
+  int findVtxSlot(int f, int v) const;   // first slot of f holding v (-1: first empty), -1 for none
+
+  int numVts() const { return numVts_; }
+  int numFaces() const { return numFaces_; }
+  // Sum of the attribute counts of all positions.
+  int numAttrs() const;
+
+  // Lists the polygons of each group in index order; group numbers below -1
+  // or not below the polygon count name no group.
+  void ProcessFaceFacetsArray();
+  // Resolves the attribute used in every slot of every position.
+  void ProcessNormals();
+
+  const ZUNODynamicArray<ZUNODynamicArray<int>>& groupFacets() const { return groupFacets_; }
+  // Attribute of slot `slot` of position f after ProcessNormals; -1 for none.
+  int slotAttr(int f, int slot) const;
+
+private:
+  const VtxEnt* vtxEnt(int v) const;
+  VtxEnt* vtxEnt(int v);
+  const FaceEnt* faceEnt(int f) const;
+  FaceEnt* faceEnt(int f);
+  bool appendFace(int degree, int numAttrs, uint64_t bits, const ZUNOJTBitVec* vec);
+
+  ZUNODynamicArray<VtxEnt*> vertices_;
+  ZUNODynamicArray<FaceEnt*> faces_;
+  ZUNODynamicArray<ZUNODynamicArray<int>> groupFacets_;
+  int numVts_ = 0;
+  int numFaces_ = 0;
+};
+
+// Reads Topologically Compressed Rep Data from the reader's position and
+// regrows its connectivity; the reader is left on the byte after the hash.
+// The caller owns the result (null only when no mesh could be allocated); a
+// null reader gives an empty mesh. Inconsistent streams end the decode with
+// assertions reported to Zk_ErrMgr; an exception from a compressed packet
+// passes through, with everything made so far freed.
+ZUNOJTDualVFMesh* DecodeTopologicallyCompressedRepData(ZUNOJTReader* reader);
