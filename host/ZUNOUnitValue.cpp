@@ -21,7 +21,6 @@ const UnitRow kUnits[] = {
     {ZUNOUnitMeter, "Meter", "Meters", "m", 1.0},
     {ZUNOUnitInch, "Inch", "Inches", "in", 0.0254},
     {ZUNOUnitFoot, "Foot", "Feet", "ft", 0.3048},
-    {ZUNOUnitYard, "Yard", "Yards", "yd", 0.9144},
     {ZUNOUnitMile, "Mile", "Miles", "mi", 1609.344},
 };
 

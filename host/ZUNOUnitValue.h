@@ -3,21 +3,7 @@
 #include <cstdint>
 
 #include "ZUNOString.h"
-
-enum ZUNOUnit : int32_t {
-  ZUNOUnitUnknown = 0,
-  ZUNOUnitMicrometer = 1,
-  ZUNOUnitMil = 2,
-  ZUNOUnitDecimeter = 3,
-  ZUNOUnitMillimeter = 4,
-  ZUNOUnitCentimeter = 5,
-  ZUNOUnitKilometer = 6,
-  ZUNOUnitMeter = 7,
-  ZUNOUnitInch = 8,
-  ZUNOUnitFoot = 9,
-  ZUNOUnitYard = 10,
-  ZUNOUnitMile = 11,
-};
+#include "ZUNOUnit.h"
 
 class ZUNOUnitValue {
 public:
@@ -25,7 +11,8 @@ public:
   ZUNOUnit GetUnit() const { return unit_; }
 
   // Singular or plural name or abbreviation ("Millimeters", "inch", "mm"),
-  // any case; ZUNOUnitUnknown for anything else.
+  // any case; ZUNOUnitUnknown for anything else. Code 0 has no length of its
+  // own, so yards are not told apart from an unknown unit.
   static ZUNOUnit GetUnitFromString(const ZUNOString& text);
   // Plural name ("Millimeters"); "unknown" for ZUNOUnitUnknown.
   static ZUNOString GetUnitAsString(ZUNOUnit unit);

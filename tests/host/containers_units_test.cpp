@@ -51,6 +51,7 @@ TEST(HostUnitValue, NamesAndChildUnits) {
   EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("inch")), ZUNOUnitInch);
   EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("METERS")), ZUNOUnitMeter);
   EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("unknown")), ZUNOUnitUnknown);
+  EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("Yards")), ZUNOUnitYard);
   EXPECT_EQ(ZUNOUnitValue::GetUnitFromString(ZUNOString("")), ZUNOUnitUnknown);
   EXPECT_EQ(ZUNOUnitValue::GetUnitAsString(ZUNOUnitFoot), ZUNOString("Feet"));
 
