@@ -13,12 +13,33 @@
 #include "ZUNOJTIntegerPropertyAtomData.h"
 #include "ZUNOJTLateLoadedPropertyAtomData.h"
 #include "ZUNOJTObjectReferencePropertyAtomData.h"
+#include "ZUNOJTLineStyleAttributeData.h"
+#include "ZUNOJTMaterialAttributeData.h"
 #include "ZUNOJTStringPropertyAtomData.h"
+#include "ZUNOJTTextureImageAttributeData.h"
+#include "ZUNOJTTransformData.h"
 
 namespace {
 constexpr int kFileObjectId = 77;  // object ID stored in JT 8 elements
 
 int ExpectedObjectId(const JTVersion& v) { return v.major < 9 ? kFileObjectId : -1; }
+
+// The base attribute fields written by BaseAttribute with its defaults.
+void ExpectBaseAttribute(const ZUNOJTBaseAttributeData& a, const JTVersion& v, int type) {
+  EXPECT_EQ(a.GetAttributeType(), type);
+  EXPECT_EQ(a.GetObjectId(), ExpectedObjectId(v));
+  EXPECT_EQ(a.GetStateFlags(), 0x3);
+  EXPECT_EQ(a.GetFieldInhibitFlags(), 0x11u);
+  EXPECT_EQ(a.GetFieldFinalFlags(), v.major >= 10 ? 0x22u : 0u);
+  EXPECT_EQ(a.GetNameAtom(), nullptr);
+}
+
+void ExpectColor(const float* c, float r, float g, float b, float a) {
+  EXPECT_EQ(c[0], r);
+  EXPECT_EQ(c[1], g);
+  EXPECT_EQ(c[2], b);
+  EXPECT_EQ(c[3], a);
+}
 
 struct ElementKind {
   const char* name;
@@ -132,6 +153,124 @@ std::vector<ElementKind> Kinds() {
                  EXPECT_EQ(g.Data4[7], 8);
                  EXPECT_EQ(a.GetSegmentType(), 4);
                  EXPECT_EQ(a.GetPayloadObjectId(), v.major >= 9 ? 99 : constructed);
+               }});
+
+  k.push_back({"Material",
+               [](ByteWriter& w, const JTVersion& v) {
+                 BaseAttribute(w, v, kFileObjectId);
+                 if (v.major == 9) w.i16(2);                     // version (2: with reflectivity)
+                 if (v.major >= 10) w.u8(1);                     // version
+                 w.u16(0x0002 | 0x0010 | (3 << 6) | (5 << 11));  // data flags: grey ambient, blending 3/5
+                 w.f32(0.5f);                                    // ambient (grey)
+                 w.f32(0.1f).f32(0.2f).f32(0.3f).f32(0.4f);      // diffuse
+                 w.f32(0.5f).f32(0.6f).f32(0.7f).f32(0.8f);      // specular
+                 w.f32(0.9f).f32(0.8f).f32(0.7f).f32(0.6f);      // emission
+                 w.f32(128.0f);                                  // shininess
+                 if (v.major >= 9) w.f32(0.25f);                 // reflectivity
+                 if (v.major >= 10) w.f32(0.75f);                // bumpiness
+                 if (AtLeast(v, 10, 4)) w.i32(-3);               // trailing value
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTMaterialAttributeData a;
+                 a.ReadMaterialData(r);
+                 ExpectBaseAttribute(a, v, 1);
+                 const ZUNOMaterialAttribute& m = *a.GetMaterial();
+                 const ZUNOMaterialAttribute fresh;
+                 float c[4];
+                 m.GetAmbientColor(c);
+                 ExpectColor(c, 0.5f, 0.5f, 0.5f, 1.0f);
+                 m.GetDiffuseColor(c);
+                 ExpectColor(c, 0.1f, 0.2f, 0.3f, 0.4f);
+                 m.GetSpecularColor(c);
+                 ExpectColor(c, 0.5f, 0.6f, 0.7f, 0.8f);
+                 m.GetEmissionColor(c);
+                 ExpectColor(c, 0.9f, 0.8f, 0.7f, 0.6f);
+                 EXPECT_EQ(m.GetShininess(), 1.0f);
+                 EXPECT_TRUE(m.GetBlending());
+                 EXPECT_FALSE(m.GetOverrideVertexColor());
+                 EXPECT_EQ(m.GetSourceBlendFactor(), 3);
+                 EXPECT_EQ(m.GetDestinationBlendFactor(), 5);
+                 EXPECT_EQ(m.GetReflectivity(), v.major >= 9 ? 0.25f : fresh.GetReflectivity());
+                 EXPECT_EQ(m.GetBumpiness(), v.major >= 10 ? 0.75f : fresh.GetBumpiness());
+                 EXPECT_EQ(m.GetTrailingValue(), AtLeast(v, 10, 4) ? -3 : fresh.GetTrailingValue());
+               }});
+
+  k.push_back({"LineStyle",
+               [](ByteWriter& w, const JTVersion& v) {
+                 BaseAttribute(w, v, kFileObjectId);
+                 if (v.major == 9) w.i16(1);        // version
+                 if (v.major >= 10) w.u8(1);        // version
+                 w.u8(0x5);                         // data flags
+                 w.f32(2.5f);                       // line width
+                 if (AtLeast(v, 10, 4)) w.i32(0);   // trailing value
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTLineStyleAttributeData a;
+                 a.ReadLineStyleData(r);
+                 ExpectBaseAttribute(a, v, 0);
+                 EXPECT_EQ(a.GetDataFlags(), 0x5);
+                 EXPECT_EQ(a.GetLineWidth(), 2.5f);
+               }});
+
+  // The diagonal as F64 (8 bytes per stored cell remain); cell 15 stored as 9 ends as 1.
+  k.push_back({"Transform",
+               [](ByteWriter& w, const JTVersion& v) {
+                 BaseAttribute(w, v, kFileObjectId);
+                 ClassVersion(w, v);                          // version
+                 w.u16(0x8421);                               // stored-values mask: cells 0, 5, 10, 15
+                 w.f64(2.0).f64(3.0).f64(4.0).f64(9.0);       // stored cells
+                 if (AtLeast(v, 10, 4)) w.i32(0);             // trailing value
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTTransformData a;
+                 a.ReadTransformData(r, static_cast<int>(r->GetLength()));
+                 ExpectBaseAttribute(a, v, 3);
+                 const double expected[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1};
+                 for (int i = 0; i < 16; ++i) EXPECT_EQ(a.GetMatrix()[i], expected[i]) << "cell " << i;
+               }});
+
+  // JT 8 has no version and no inline-image flag; JT 9 version 1 has a U32
+  // flag, JT 10 a byte. One image of one 3-byte level where there is a flag.
+  k.push_back({"TextureImage",
+               [](ByteWriter& w, const JTVersion& v) {
+                 BaseAttribute(w, v, kFileObjectId);
+                 if (v.major == 9) w.i16(1);               // version
+                 if (v.major >= 10) w.u8(1);               // version
+                 TextureEnvironment(w, v);
+                 if (v.major == 9) w.u32(1);               // inline-image flag
+                 if (v.major >= 10) w.u8(1);               // inline-image flag
+                 w.i32(v.major >= 9 ? 1 : 0);              // image count
+                 if (v.major >= 9) InlineImage(w, 0x1908, {{1, 2, 3}});
+                 if (AtLeast(v, 10, 5)) w.i32(0);          // trailing value
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTTextureImageAttributeData a;
+                 a.ReadTextureImageAttributeData(r);
+                 ExpectBaseAttribute(a, v, 2);
+                 const ZUNOJTTextureAttribute& t = *a.GetTextureAttribute();
+                 EXPECT_EQ(t.GetTextureType(), 1);
+                 EXPECT_EQ(t.GetMipmapMinificationFilter(), 12);
+                 EXPECT_EQ(t.GetSDimenWrapMode(), 13);
+                 EXPECT_EQ(t.GetTDimenWrapMode(), 14);
+                 EXPECT_EQ(t.GetBlendType(), 16);
+                 EXPECT_EQ(t.GetBorderColor().red, 0.5f);
+                 EXPECT_EQ(t.GetBorderColor().alpha, 0.8f);
+                 ASSERT_NE(t.GetTextureTransformation(), nullptr);
+                 EXPECT_EQ(t.GetTextureTransformation()->m[15], 15.0f);
+                 ASSERT_NE(t.GetReferencePlane(3), nullptr);
+                 EXPECT_EQ(t.GetReferencePlane(3)->d, 3.0f);
+                 int modes[4] = {0, 0, 0, 0};
+                 t.GetTextCoordGenMode(modes, 4);
+                 EXPECT_EQ(modes[0], 1);
+                 EXPECT_EQ(modes[3], 4);
+                 EXPECT_EQ(t.GetInlineImageStorage(), v.major >= 9);
+                 ASSERT_EQ(t.GetNumberOfInlineImages(), v.major >= 9 ? 1 : 0);
+                 if (v.major >= 9) {
+                   EXPECT_EQ(t.GetPixelFormat(0), 0x1908u);
+                   EXPECT_EQ(t.GetWidth(0), 8);
+                   ASSERT_EQ(t.GetMipMaps(0).size(), 1u);
+                   EXPECT_EQ(*t.GetMipMaps(0)[0], (std::vector<uint8_t>{1, 2, 3}));
+                 }
                }});
 
   return k;

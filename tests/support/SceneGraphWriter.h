@@ -70,3 +70,37 @@ inline void GroupNode(ByteWriter& w, const JTVersion& v, int objectId, const std
   w.i32(static_cast<int32_t>(childIds.size()));       // child count
   for (int id : childIds) w.i32(id);                  // child object IDs
 }
+
+// Texture attribute fields from the texture type up to, not including, the
+// inline-image flag. Values: type 1, environment modes 10..17, blend colour
+// 0.1..0.4, border colour 0.5..0.8, matrix cells 0..15, generation modes
+// 1..4, plane i = (i, i, i, i), then -5, (JT 10) 6, 7.
+inline void TextureEnvironment(ByteWriter& w, const JTVersion& v) {
+  w.i32(1);                                         // texture type
+  for (int i = 0; i < 8; ++i) w.i32(10 + i);        // border, mag, min, S, T, R, blend type, compression
+  w.f32(0.1f).f32(0.2f).f32(0.3f).f32(0.4f);        // blend colour
+  w.f32(0.5f).f32(0.6f).f32(0.7f).f32(0.8f);        // border colour
+  for (int i = 0; i < 16; ++i) w.f32(static_cast<float>(i));  // texture transform
+  for (int i = 1; i <= 4; ++i) w.i32(i);            // coordinate generation modes
+  for (int i = 0; i < 4; ++i)                       // reference planes
+    for (int j = 0; j < 4; ++j) w.f32(static_cast<float>(i));
+  w.i32(-5);                                        // kept value
+  if (v.major >= 10) w.i32(6);                      // kept value (JT 10)
+  w.u32(7);                                         // kept value
+}
+
+// One inline image: format block, total size, levels.
+inline void InlineImage(ByteWriter& w, uint32_t pixelFormat, const std::vector<std::vector<uint8_t>>& levels) {
+  w.u32(pixelFormat);                                // pixel format
+  w.u32(0x1401);                                     // pixel data type
+  w.u16(2).u16(4).u16(8).u16(4).u16(1).u16(0);       // dimensionality, row alignment, width, height, depth, border texels
+  w.u32(1);                                          // shared-image flag
+  w.u16(static_cast<uint16_t>(levels.size()));       // mipmap count
+  int total = 0;
+  for (const auto& l : levels) total += static_cast<int>(l.size());
+  w.i32(total);                                      // total image size
+  for (const auto& l : levels) {
+    w.i32(static_cast<int32_t>(l.size()));           // level byte count
+    w.raw(l);                                        // level bytes
+  }
+}
