@@ -11,6 +11,7 @@
 #include "ZUNOFile.h"
 #include "ZUNOFilePath.h"
 #include "ZUNOHashList.h"
+#include "ZUNOJTHeader.h"
 #include "ZUNOJTGUIDKey.h"
 #include "ZUNOJTReader.h"
 
@@ -58,6 +59,19 @@ public:
   uint64_t GetRemaining() override;
   // The file length (0 while no buffer is open).
   uint64_t GetLength() override;
+
+  // Reads a new header (replacing any earlier one) and applies the version
+  // gate: JT 8.0 to 10.7, later versions only with ZUNOEnableLatestVersion.
+  // info.version takes the version word, also when the file is refused.
+  // Refusals: 0x1000014 (version, with its error event), 0x1000004
+  // (big-endian), 0x1000015 (shorter than its header).
+  ZUNOResult ReadHeader(HeaderInfo& info);
+  // ReadHeader, then, only when it succeeded, ReadTOCEntryDataCollection.
+  ZUNOResult ReadHeaderAndTOCEntry(HeaderInfo& info);
+  // Reads the table at the header's offset into a new table held by the
+  // reader. An offset outside the file or a table that does not fit in it:
+  // 0x1000001 and no table.
+  ZUNOResult ReadTOCEntryDataCollection();
 
   const ZUNOFilePath& GetFilePath() const { return filePath_; }
   const ZUNOFileHandle& GetFileHandle() const { return fileHandle_; }

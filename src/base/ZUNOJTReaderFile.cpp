@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "JTHeaderReading.h"
 #include "ZUNOJTCADTag.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderMemory.h"
@@ -43,6 +44,12 @@ bool ZUNOJTReaderFile::GetBinaryBuffer() {
 void ZUNOJTReaderFile::ReleaseBinaryBuffer() {
   if (buffer_.IsValid()) buffer_ = ZUNODefaultBinaryBufferHandle();
 }
+
+ZUNOResult ZUNOJTReaderFile::ReadHeader(HeaderInfo& info) { return jt::ReadHeaderChecked(this, info); }
+
+ZUNOResult ZUNOJTReaderFile::ReadHeaderAndTOCEntry(HeaderInfo& info) { return jt::ReadHeaderAndTOC(this, info); }
+
+ZUNOResult ZUNOJTReaderFile::ReadTOCEntryDataCollection() { return jt::ReadTOCAtHeaderOffset(this); }
 
 uint64_t ZUNOJTReaderFile::GetLength() {
   ZUNODefaultBinaryBuffer* b = buffer_.get();

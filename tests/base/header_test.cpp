@@ -9,6 +9,7 @@
 #include "ByteWriter.h"
 #include "JTFileWriter.h"
 #include "JTHeaderReading.h"
+#include "TestReaders.h"
 #include "ZUNOEvents.h"
 #include "ZUNONumFormatter.h"
 #include "ZUNOJTConstants.h"
@@ -103,22 +104,28 @@ class HeaderTable : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderTable, ResultEventsVersionAndFields) {
   const HeaderCase& c = GetParam();
-  ZUNOEventRecorder::Clear();
-  auto reader = memReader(headerFile(c));
-  HeaderInfo info;
-  EXPECT_EQ(jt::ReadHeaderChecked(reader.get(), info).GetCode(), c.result);
-  EXPECT_EQ(ZUNOEventRecorder::Texts(ZUNOEventKind::Error), c.events);
-  EXPECT_EQ(reader->GetMajorVersion(), c.major);
-  EXPECT_EQ(reader->GetMinorVersion(), c.minor);
-  EXPECT_EQ(info.version.toUTF8(), c.infoVersion);
+  for (ReaderKind kind : {ReaderKind::Memory, ReaderKind::File}) {
+    SCOPED_TRACE(ReaderKindName(kind));
+    ZUNOEventRecorder::Clear();
+    auto t = OpenTestReader(kind, headerFile(c));
+    ASSERT_NE(t, nullptr);
+    ZUNOJTReader* reader = t->reader.get();
+    HeaderInfo info;
+    const ZUNOResult result = t->file ? t->file->ReadHeader(info) : jt::ReadHeaderChecked(reader, info);
+    EXPECT_EQ(result.GetCode(), c.result);
+    EXPECT_EQ(ZUNOEventRecorder::Texts(ZUNOEventKind::Error), c.events);
+    EXPECT_EQ(reader->GetMajorVersion(), c.major);
+    EXPECT_EQ(reader->GetMinorVersion(), c.minor);
+    EXPECT_EQ(info.version.toUTF8(), c.infoVersion);
 
-  const ZUNOJTHeader* header = reader->GetHeaderHandle().get();
-  ASSERT_NE(header, nullptr);
-  if (c.tocOffset) {
-    EXPECT_EQ(header->GetTOCOffset(), *c.tocOffset);
-  }
-  if (c.lsg != Lsg::Ignore) {
-    EXPECT_EQ(header->GetLSGSegmentID(), c.lsg == Lsg::Read ? kLSG : ZUNOJTSegment::AllOnesGuid());
+    const ZUNOJTHeader* header = reader->GetHeaderHandle().get();
+    ASSERT_NE(header, nullptr);
+    if (c.tocOffset) {
+      EXPECT_EQ(header->GetTOCOffset(), *c.tocOffset);
+    }
+    if (c.lsg != Lsg::Ignore) {
+      EXPECT_EQ(header->GetLSGSegmentID(), c.lsg == Lsg::Read ? kLSG : ZUNOJTSegment::AllOnesGuid());
+    }
   }
 }
 
@@ -198,16 +205,18 @@ TEST(Header, RefusalReadsNoTable) {
   const struct { const char* text; uint8_t order; uint32_t result; } cases[] = {
       {"Version 7.9 JT", 0, jt::kUnsupportedVersion},
       {"Version 9.5 JT", 1, jt::kBigEndian},
+      {"Version 9.5 JT", 0, jt::kOk},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     JTFileWriter w(9, 5);
     w.SetVersionText(c.text).SetByteOrder(c.order).SetLSGSegmentId(kLSG);
     w.AddRawSegment(kLSG, 1, std::vector<uint8_t>(8, 0));
-    auto reader = memReader(w.Build());
+    auto t = OpenTestReader(ReaderKind::File, w.Build());
+    ASSERT_NE(t, nullptr);
     HeaderInfo info;
-    EXPECT_EQ(jt::ReadHeaderAndTOC(reader.get(), info), c.result);
-    EXPECT_EQ(reader->GetTocHandle().get(), nullptr);
+    EXPECT_EQ(t->file->ReadHeaderAndTOCEntry(info), c.result);
+    EXPECT_EQ(t->file->GetTocHandle().IsValid(), c.result == jt::kOk);
   }
 }
 }  // namespace

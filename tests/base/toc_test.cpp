@@ -9,6 +9,7 @@
 
 #include "JTFileWriter.h"
 #include "JTHeaderReading.h"
+#include "TestReaders.h"
 #include "ZUNOJTHeader.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTResultCodes.h"
@@ -85,31 +86,38 @@ TEST_P(TocTable, EntriesLsgAndResult) {
   if (c.tocOffset) w.SetTOCOffset(*c.tocOffset);
   if (c.tocOffsetFromEnd) w.SetTOCOffset(static_cast<int64_t>(size - c.tocOffsetFromEnd));
 
-  auto reader = memReader(w.Build());
-  HeaderInfo info;
-  EXPECT_EQ(jt::ReadHeaderAndTOC(reader.get(), info).GetCode(), c.result);
-  const ZUNOJTTocSegment* toc = reader->GetTocHandle().get();
-  if (c.result != jt::kOk) {
-    EXPECT_EQ(toc, nullptr);
-    return;
+  const std::vector<uint8_t> bytes = w.Build();
+  for (ReaderKind kind : {ReaderKind::Memory, ReaderKind::File}) {
+    SCOPED_TRACE(ReaderKindName(kind));
+    auto t = OpenTestReader(kind, bytes);
+    ASSERT_NE(t, nullptr);
+    ZUNOJTReader* reader = t->reader.get();
+    HeaderInfo info;
+    const ZUNOResult result = t->file ? t->file->ReadHeaderAndTOCEntry(info) : jt::ReadHeaderAndTOC(reader, info);
+    EXPECT_EQ(result.GetCode(), c.result);
+    const ZUNOJTTocSegment* toc = reader->GetTocHandle().get();
+    if (c.result != jt::kOk) {
+      EXPECT_EQ(toc, nullptr);
+      continue;
+    }
+    ASSERT_NE(toc, nullptr);
+    if (!c.tocOffset && !c.tocOffsetFromEnd) {
+      const int read = c.count ? (*c.count > 0 ? *c.count : 0) : static_cast<int>(c.records.size());
+      EXPECT_EQ(reader->Tell(), w.TOCStart() + 4 + read * (c.major < 10 ? 28u : 32u));
+    }
+    ASSERT_EQ(toc->GetEntryCount(), static_cast<int>(c.sorted.size()));
+    for (size_t i = 0; i < c.sorted.size(); ++i) {
+      SCOPED_TRACE(i);
+      const TOCEntry& e = toc->GetEntries()[static_cast<int>(i)];
+      EXPECT_EQ(e.segmentId, tag(c.sorted[i].tag));
+      EXPECT_EQ(e.segmentOffset, c.sorted[i].offset);
+      EXPECT_EQ(e.segmentLength, c.sorted[i].length);
+      EXPECT_EQ(e.segmentAttributes, 0x04000000u);
+    }
+    EXPECT_EQ(toc->HasLSGOffset(), c.lsg.has_value());
+    EXPECT_EQ(toc->GetLSGOffset(), c.lsg ? *c.lsg : ZUNOJTTocSegment::kNoLSGOffset);
+    EXPECT_EQ(toc->GetFileSize(), size);
   }
-  ASSERT_NE(toc, nullptr);
-  if (!c.tocOffset && !c.tocOffsetFromEnd) {
-    const int read = c.count ? (*c.count > 0 ? *c.count : 0) : static_cast<int>(c.records.size());
-    EXPECT_EQ(reader->Tell(), w.TOCStart() + 4 + read * (c.major < 10 ? 28u : 32u));
-  }
-  ASSERT_EQ(toc->GetEntryCount(), static_cast<int>(c.sorted.size()));
-  for (size_t i = 0; i < c.sorted.size(); ++i) {
-    SCOPED_TRACE(i);
-    const TOCEntry& e = toc->GetEntries()[static_cast<int>(i)];
-    EXPECT_EQ(e.segmentId, tag(c.sorted[i].tag));
-    EXPECT_EQ(e.segmentOffset, c.sorted[i].offset);
-    EXPECT_EQ(e.segmentLength, c.sorted[i].length);
-    EXPECT_EQ(e.segmentAttributes, 0x04000000u);
-  }
-  EXPECT_EQ(toc->HasLSGOffset(), c.lsg.has_value());
-  EXPECT_EQ(toc->GetLSGOffset(), c.lsg ? *c.lsg : ZUNOJTTocSegment::kNoLSGOffset);
-  EXPECT_EQ(toc->GetFileSize(), size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Toc, TocTable, testing::ValuesIn(kTocCases),
