@@ -1,0 +1,34 @@
+// The concrete per-file model: adds the B-rep and wireframe lists, the entity
+// list, the vertex link and the number of visualization root children.
+#pragma once
+#include "ZUNOJTDataDoc.h"
+
+class ZUNOJT_EXPORT ZUNOJTData : public ZUNOJTDataDoc {
+public:
+  ZUNOJTData(bool reader, bool writer, bool root);
+  ~ZUNOJTData() override;
+
+  ZUNOResult SetData(const ZUNOJTEntityPtr& entity) override;
+  ZUNOResult GetDataByIndex(int index, ZUNOJTEntityPtr& entity) override;
+  int GetNumberofData() override;
+  void AddBrep(ZUNOJTBrepData* brep) override;
+  int GetBrepCount() override;
+  ZUNOJTBrepData* GetBrep(int index) override;
+  int GetWireFramesCount() override;
+  ZUNOJTBrepData* GetWireFrame(int index) override;
+  void AddWireFrame(ZUNOJTBrepData* wireFrame) override;
+  ZUNOJTBrepData* FindBrepByGUID(_GUID& guid) override;
+
+  // These hide the base's; callers holding a ZUNOJTDataDoc get the base answers.
+  ZUNOResult GetVertexLink(ZUNOJTEntityPtr& link);
+  ZUNOResult SetVertexLink(const ZUNOJTEntityPtr& link);
+  int GetNumberOfVisualizationRootChildren() const { return visualizationRootChildren_; }
+  void SetNumberOfVisualizationRootChildren(int count) { visualizationRootChildren_ = count; }
+
+private:
+  int visualizationRootChildren_ = 0;
+  ZUNODynamicArray<ZUNOJTEntityPtr> entities_{4};
+  ZUNOJTEntityPtr vertexLink_;
+  ZUNODynamicArray<ZUNOJTBrepData*> breps_{4};
+  ZUNODynamicArray<ZUNOJTBrepData*> wireFrames_{4};
+};

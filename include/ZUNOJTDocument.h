@@ -1,0 +1,129 @@
+// The library's host document for JT files. It owns its file reader and,
+// unless told otherwise, its per-file model; it never owns the PMI meta data
+// or the translation context. While at least one document lives, the LZMA
+// library "7z" stays loaded through the host's library loader.
+#pragma once
+#include <memory>
+
+#include "JTMemory.h"
+#include "ZUNODocument.h"
+#include "ZUNOFilePath.h"
+#include "ZUNOJTDataDoc.h"
+#include "ZUNOJTExport.h"
+#include "ZUNOJTHandles.h"
+#include "ZUNOPoint3D.h"
+
+class ZUNOJTBaseNodeData;
+class ZUNOJTBrepData;
+class ZUNOJTLSGData;
+class ZUNOJTMetaData;
+class ZUNOJTReaderFile;
+
+class ZUNOJT_EXPORT ZUNOJTDocument : public ZUNODocument {
+public:
+  ZUNOJT_MEMORY_OPERATORS
+  // Writer mode starts with an empty model.
+  ZUNOJTDocument(bool readerMode, bool writerMode);
+  // Opens the file at once with a quiet file reader; no model is made here.
+  ZUNOJTDocument(bool readerMode, bool writerMode, ZUNOFilePath path);
+  ZUNOJTDocument(const ZUNOJTDocument&) = delete;
+  ZUNOJTDocument& operator=(const ZUNOJTDocument&) = delete;
+  ~ZUNOJTDocument() override;
+
+  ZUNOResult GetType(ZUNOString& type) override;
+  // The model's unit; 0x1000001 without a model.
+  ZUNOResult GetUnit(ZUNOUnit& unit) override;
+  bool IsThreadSafe() override;
+  ZUNOResult DoLoad() override;
+  ZUNOResult SetTranslationContext(ZUNOConverter* context) override;
+
+  // Forwarded to the model; without one: nothing, -1 or null.
+  virtual void AddBrep(ZUNOJTBrepData* brep);
+  virtual int GetBrepCount() const;
+  virtual ZUNOJTBrepData* GetBrep(int index) const;
+  virtual void AddMetaData(ZUNOJTMetaData* metaData);
+  virtual ZUNOJTMetaData* GetMetaData(int index) const;
+  // The document's PMI meta-data field, not the model's.
+  virtual ZUNOJTMetaData* GetPMIData();
+  virtual ZUNOJTLSGData* GetLSGData() const;
+  virtual ZUNOJTBaseNodeData* GetComponents();
+  virtual ZUNOResult SetComponents(ZUNOJTBaseNodeData* components);
+  // False without a model; true whatever the model answers.
+  virtual bool GetUDAMetaData(ZUNODynamicArray<ZUNOJTMetaData*>& metaData) const;
+
+  ZUNOJTDataDoc* GetJTDoc() const { return model_; }
+  // The old model is not deleted.
+  void SetJTDoc(ZUNOJTDataDoc*& model) { model_ = model; }
+  void SetJTDocDeletionFlag(bool deleteModel) { deleteModel_ = deleteModel; }
+  ZUNOJTReaderFile* GetJTReader() { return reader_; }
+  // The document no longer owns a reader after this.
+  void SetJTReader(ZUNOJTReaderFile* reader);
+  void SetRootDocument(bool root) { root_ = root; }
+  void SetPMIData(ZUNOJTMetaData* metaData) { pmiData_ = metaData; }
+  // Without a model: creates a ZUNOJTData with all flags false. Result 0.
+  ZUNOResult CreateJTDocIfEmpty();
+  // Without a model: first creates a reader-mode, non-root ZUNOJTData.
+  void SetFilePathVsDocumentMap(std::shared_ptr<ZUNOJTFilePathVsJTDocumentMap>& map);
+  // Throws ZUNOException without a model.
+  std::shared_ptr<ZUNOJTFilePathVsJTDocumentMap>& GetFilePathVsDocumentMap();
+  // 0x1000001 when the file handle holds no file.
+  ZUNOResult GetFileName(ZUNOString& name);
+
+  // Forwarded to the model; 0x1000001 without one.
+  ZUNOResult GetHeader(HeaderInfo& header);
+  ZUNOResult GetData(ZUNOJTEntityPtr& entity);
+  ZUNOResult GetDataByIndex(int index, ZUNOJTEntityPtr& entity);
+  ZUNOResult SetData(const ZUNOJTEntityPtr& entity);
+  ZUNOResult SetVisualEntity(ZUNOJTVisualEntityHandle& entity);
+  ZUNOResult GetVertexLink(ZUNOJTEntityPtr& link);
+  ZUNOResult SetVertexLink(const ZUNOJTEntityPtr& link);
+
+  // Forwarded to the model; -1 without one.
+  int GetNumberOfBodies();
+  int GetNumberofData();
+  int GetNumberofFreeCurves();
+  int GetWireFramesCount();
+  int GetNumberOfVisualizationRootChildren();
+  void SetNumberOfVisualizationRootChildren(int count);
+
+  // Forwarded to the model; null, empty or nothing without one.
+  ZUNOJTBrepData* GetWireFrame(int index);
+  ZUNOJTBrepData* FindBrepByGUID(_GUID guid);
+  ZUNOJTShapeLODHandle FindShapeByGUID(_GUID guid);
+  ZUNOJTEntityPtr GetFreeCurveAt(int index);
+  void AddFreeCurve(ZUNOJTEntityPtr curve);
+  void AddWireFrame(ZUNOJTBrepData* wireFrame);
+  void SetLSGData(ZUNOJTLSGData* lsg);
+  void SetName(ZUNOString name);
+  void SetNumberOfBodies(int count);
+  // The argument is left unchanged without a model.
+  void GetComponentName(ZUNOString& name) const;
+  void GetTrimmedName(MbString* text, ZUNOString& out);
+  bool GetFlagLSGFromFile();
+  bool IsMonolithicFile();
+
+  // From the PMI meta data; 0 and nothing while there is none.
+  int GetNumberofFreePoints() const;
+  void GetOwnerPointAt(int index, ZUNOPoint3D& point) const;
+
+  // 0x1000001 when the model or the reader is missing.
+  ZUNOResult ProcessVisualization(ZUNOJTVisualEntityHandle& entity);
+  ZUNOResult ProcessLumvex(ZUNOJTVisualEntityHandle& entity);
+
+  // Documents alive in the process (tests only).
+  static unsigned LiveDocumentsForTest();
+
+private:
+  void Attach();
+
+  bool readerMode_;
+  bool writerMode_;
+  ZUNOJTDataDoc* model_ = nullptr;
+  ZUNOConverter* context_ = nullptr;
+  int32_t unit_ = 0;
+  ZUNOJTReaderFile* reader_ = nullptr;
+  bool ownsReader_ = true;
+  bool deleteModel_ = true;
+  bool root_ = true;
+  ZUNOJTMetaData* pmiData_ = nullptr;
+};
