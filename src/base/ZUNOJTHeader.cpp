@@ -1,8 +1,7 @@
 #include "ZUNOJTHeader.h"
 
-#include <cstring>
-
 #include <cmath>
+#include <cstring>
 
 #include "JTHeaderReading.h"
 #include "ZUNOEvents.h"
@@ -21,6 +20,7 @@ constexpr double kOldestVersion = 8.0;
 constexpr double kNewestVersion = 10.7;
 
 bool versionRefused(double version) {
+  // "nan" and "inf" parse as numbers; neither names a version.
   if (!std::isfinite(version)) return true;
   if (Zk_Func::lesseq(version, kOldestVersion, Zk_Def::FuzzReal) &&
       !Zk_Func::equal(version, kOldestVersion, Zk_Def::FuzzReal))
