@@ -1,0 +1,63 @@
+// Test-side access to the stored arrays of the B-rep data objects, so getter
+// tests can build exact fixtures without going through the packet codecs.
+#pragma once
+#include "ZUNOJT2DCurveData.h"
+#include "ZUNOJT3DCurveData.h"
+#include "ZUNOJTPointData.h"
+#include "ZUNOJTSurfaceData.h"
+#include "ZUNOJTTopologyData.h"
+#include "ctpntWeight.h"
+#include "nonTrivialKnotVector.h"
+
+struct BrepTestAccess {
+  // One NURBS entity kind's per-entity arrays, as the fixtures fill them.
+  struct Nurbs {
+    int* count;
+    nonTrivialKnotVector** categories;
+    ZUNODynamicArray<int>* baseTypes;
+    ZUNODynamicArray<int>* degrees;
+    ZUNODynamicArray<int>* ctpCounts;
+    ZUNODynamicArray<int>* dimensions;
+    ZUNODynamicArray<int>* reserved;
+    ctpntWeight** weights;
+    ZUNODynamicArray<double>* controlPoints;
+    ZUNODynamicArray<double>* knots;
+  };
+
+  static Nurbs Of(ZUNOJT3DCurveData& c) {
+    return {&c.curveCount_, &c.knotCategories_, &c.baseTypes_, &c.degrees_, &c.ctpCounts_,
+            &c.dimensions_, &c.reserved_,       &c.weights_,   &c.controlPoints_, &c.knots_};
+  }
+  static Nurbs Of(ZUNOJT2DCurveData& c) {
+    return {&c.curveCount_, &c.knotCategories_, &c.baseTypes_, &c.degrees_, &c.ctpCounts_,
+            &c.dimensions_, &c.reserved_,       &c.weights_,   &c.controlPoints_, &c.knots_};
+  }
+  // The U or V direction of surfaces (dimensions, base types, reserved,
+  // weights and control points are shared by both).
+  static Nurbs Of(ZUNOJTSurfaceData& s, bool u) {
+    return {&s.surfaceCount_, u ? &s.uKnotCategories_ : &s.vKnotCategories_, &s.baseTypes_,
+            u ? &s.uDegrees_ : &s.vDegrees_, u ? &s.uCtpCounts_ : &s.vCtpCounts_, &s.dimensions_, &s.reserved_,
+            &s.weights_, &s.controlPoints_, u ? &s.uKnots_ : &s.vKnots_};
+  }
+
+  struct Trivial2D {
+    int* domainLoopFlag;
+    int* boxLoopFlag;
+    int* uvCurveFlag;
+    ZUNODynamicArray<int>* domainLoopIndices;
+    ZUNODynamicArray<int>* boxLoopIndices;
+    ZUNODynamicArray<double>* boxCorners;
+    ZUNODynamicArray<int>* uvCurveIndices;
+    ZUNODynamicArray<int>* uvCurveCodes;
+  };
+  static Trivial2D TrivialOf(ZUNOJT2DCurveData& c) {
+    return {&c.domainLoopFlag_, &c.boxLoopFlag_,   &c.uvCurveFlag_,    &c.domainLoopIndices_,
+            &c.boxLoopIndices_, &c.boxCorners_,    &c.uvCurveIndices_, &c.uvCurveCodes_};
+  }
+
+  static ZUNODynamicArray<CoordF32>& Points(ZUNOJTPointData& p) { return p.points_; }
+  static int& PointCount(ZUNOJTPointData& p) { return p.pointCount_; }
+
+  static ZUNODynamicArray<int>& CoedgeEdges(ZUNOJTTopologyData& t) { return t.coedgeEdge_; }
+  static ZUNODynamicArray<int>& RegionFirstShells(ZUNOJTTopologyData& t) { return t.regionFirstShell_; }
+};
