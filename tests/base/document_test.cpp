@@ -399,12 +399,18 @@ TEST_F(Documents, OwnershipFlags) {
     EXPECT_TRUE(old->IsWriterMode());
     delete old;
   }
-  {  // The document released through the host's reference counting.
+  {  // The document released through reference counting: the last handle deletes it.
     ZUNODocument* raw = nullptr;
     ASSERT_EQ(ZUNOJTWriterCreateDocument(&raw), jt::kOk);
-    ZUNOReferenceHandle handle(raw);
+    ZUNOJTDocumentHandle handle(static_cast<ZUNOJTDocument*>(raw));
+    {
+      ZUNOJTDocumentHandle copy = handle;
+      EXPECT_TRUE(copy == handle);
+      EXPECT_NE(copy->GetJTDoc(), nullptr);
+    }
     EXPECT_EQ(ZUNOJTDocument::LiveDocumentsForTest(), 1u);
   }
+  EXPECT_EQ(ZUNOJTDocument::LiveDocumentsForTest(), 0u);
 }
 
 TEST_F(Documents, FilePathConstructorOpensAQuietReader) {
