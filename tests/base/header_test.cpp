@@ -69,6 +69,8 @@ const HeaderCase kHeaderCases[] = {
     {"not_a_number", "Version X.Y JT", 9, 0, Switch::Any, 0, jt::kUnsupportedVersion, {unsupported("X.Y")}, -1, -1, "X.Y", 105, Lsg::Read},
     // The word passes the gate but characters 8..10 (" 10") give no major.minor.
     {"double_blank", "Version  10.0 JT", 10, 0, Switch::Any, 0, jt::kUnsupportedVersion, {unsupported("10.0")}, -1, -1, "10.0", std::nullopt, Lsg::Ignore},
+    // Characters 8..10 give 9.5 but the word is not a finite number: refused even with the switch.
+    {"non_finite_word", "Versionx9.5 inf", 9, 0, Switch::Any, 0, jt::kUnsupportedVersion, {unsupported("inf")}, 9, 5, "inf", 105, Lsg::Read},
     // Format directives in the word reach the event as they stand.
     {"format_directives", "Version %s%n JT", 9, 0, Switch::Any, 0, jt::kUnsupportedVersion, {unsupported("%s%n")}, -1, -1, "%s%n", 105, Lsg::Read},
     // An invalid UTF-8 byte decodes as U+FFFD (EF BF BD in the event text).
