@@ -99,6 +99,9 @@ protected:
   void SetVersionNumbers(int major, int minor) { major_ = major; minor_ = minor; }
   // Marks an overrun and moves to the end of the data.
   void MarkOverrun();
+  // True when n bytes remain; otherwise marks the overrun. Fixed-size records
+  // check first, so a short record reads as all zeros.
+  bool HaveBytes(uint64_t n);
   // True when n items of itemSize bytes remain; otherwise marks the overrun.
   bool CheckCount(int64_t n, uint64_t itemSize);
 

@@ -24,6 +24,12 @@ void ZUNOJTReader::MarkOverrun() {
   Seek(GetLength());
 }
 
+bool ZUNOJTReader::HaveBytes(uint64_t n) {
+  if (GetRemaining() >= n) return true;
+  MarkOverrun();
+  return false;
+}
+
 bool ZUNOJTReader::CheckCount(int64_t n, uint64_t itemSize) {
   if (n < 0 || (itemSize != 0 && static_cast<uint64_t>(n) > GetRemaining() / itemSize)) {
     MarkOverrun();
@@ -61,7 +67,8 @@ uint16_t* ZUNOJTReader::ReadUInts(int n) {
 }
 
 _GUID ZUNOJTReader::ReadGuid() {
-  _GUID g;
+  _GUID g{};
+  if (!HaveBytes(16)) return g;
   g.Data1 = ReadUInt32();
   g.Data2 = ReadUInt16();
   g.Data3 = ReadUInt16();
@@ -78,6 +85,7 @@ void ZUNOJTReader::Seekg(uint64_t offset, int origin) {
 
 CoordF32* ZUNOJTReader::ReadCoordF32() {
   CoordF32* c = new CoordF32{};
+  if (!HaveBytes(12)) return c;
   c->x = ReadSingle();
   c->y = ReadSingle();
   c->z = ReadSingle();
@@ -86,6 +94,12 @@ CoordF32* ZUNOJTReader::ReadCoordF32() {
 
 BBoxF32* ZUNOJTReader::ReadBBoxF32() {
   BBoxF32* b = new BBoxF32();
+  if (!HaveBytes(24)) {
+    // Both points exist even when short, so callers never meet a null point.
+    b->min = new CoordF32{};
+    b->max = new CoordF32{};
+    return b;
+  }
   b->min = ReadCoordF32();
   b->max = ReadCoordF32();
   return b;
@@ -158,6 +172,7 @@ ZUNODynamicArray<uint32_t> ZUNOJTReader::ReadVecU32() {
 
 CoordF64* ZUNOJTReader::ReadCoordF64() {
   CoordF64* c = new CoordF64{};
+  if (!HaveBytes(24)) return c;
   c->x = ReadDouble();
   c->y = ReadDouble();
   c->z = ReadDouble();
@@ -166,6 +181,7 @@ CoordF64* ZUNOJTReader::ReadCoordF64() {
 
 DirF32* ZUNOJTReader::ReadDirF32() {
   DirF32* d = new DirF32{};
+  if (!HaveBytes(12)) return d;
   d->x = ReadSingle();
   d->y = ReadSingle();
   d->z = ReadSingle();
@@ -174,6 +190,7 @@ DirF32* ZUNOJTReader::ReadDirF32() {
 
 _RGB* ZUNOJTReader::ReadRGB() {
   _RGB* c = new _RGB{};
+  if (!HaveBytes(12)) return c;
   c->red = ReadSingle();
   c->green = ReadSingle();
   c->blue = ReadSingle();
@@ -181,6 +198,10 @@ _RGB* ZUNOJTReader::ReadRGB() {
 }
 
 void ZUNOJTReader::ReadRGBA(RGBA& out) {
+  if (!HaveBytes(16)) {
+    out = RGBA{};
+    return;
+  }
   out.red = ReadSingle();
   out.green = ReadSingle();
   out.blue = ReadSingle();
@@ -189,6 +210,7 @@ void ZUNOJTReader::ReadRGBA(RGBA& out) {
 
 HCoordF32* ZUNOJTReader::ReadHCoordF32() {
   HCoordF32* c = new HCoordF32{};
+  if (!HaveBytes(16)) return c;
   c->x = ReadSingle();
   c->y = ReadSingle();
   c->z = ReadSingle();
@@ -198,6 +220,7 @@ HCoordF32* ZUNOJTReader::ReadHCoordF32() {
 
 PlaneF32* ZUNOJTReader::ReadPlaneF32() {
   PlaneF32* p = new PlaneF32{};
+  if (!HaveBytes(16)) return p;
   p->a = ReadSingle();
   p->b = ReadSingle();
   p->c = ReadSingle();
@@ -207,6 +230,7 @@ PlaneF32* ZUNOJTReader::ReadPlaneF32() {
 
 Quaternion* ZUNOJTReader::ReadQuaternion() {
   Quaternion* q = new Quaternion{};
+  if (!HaveBytes(16)) return q;
   q->x = ReadSingle();
   q->y = ReadSingle();
   q->z = ReadSingle();
@@ -216,6 +240,7 @@ Quaternion* ZUNOJTReader::ReadQuaternion() {
 
 HCoordF64* ZUNOJTReader::ReadHCoordF64() {
   HCoordF64* c = new HCoordF64{};
+  if (!HaveBytes(32)) return c;
   c->x = ReadDouble();
   c->y = ReadDouble();
   c->z = ReadDouble();
@@ -225,11 +250,16 @@ HCoordF64* ZUNOJTReader::ReadHCoordF64() {
 
 Mx4F32* ZUNOJTReader::ReadMx4F32() {
   Mx4F32* m = new Mx4F32{};
+  if (!HaveBytes(64)) return m;
   for (float& v : m->m) v = ReadSingle();
   return m;
 }
 
 void ZUNOJTReader::ReadDateTime(ZUNOJTDate& out) {
+  if (!HaveBytes(12)) {
+    out = ZUNOJTDate{};
+    return;
+  }
   out.year = static_cast<int16_t>(ReadInt16());
   out.month = static_cast<int16_t>(ReadInt16());
   out.day = static_cast<int16_t>(ReadInt16());
