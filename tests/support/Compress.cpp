@@ -49,16 +49,34 @@ std::vector<uint8_t> LzmaAloneCompress(const std::vector<uint8_t>& data) {
   return finishLzma(strm, data);
 }
 
-std::vector<uint8_t> BytesWithRatio(size_t size, int ratio, uint32_t seed) {
-  // One random byte per `ratio` bytes among runs of zeros: deflate spends about
-  // one byte per random byte, so the stream shrinks by roughly `ratio`.
+static std::vector<uint8_t> sparseBytes(size_t size, size_t spacing, uint32_t seed) {
+  // One random byte every `spacing` bytes among zeros; wider spacing deflates better.
   std::vector<uint8_t> out(size, 0);
   uint32_t x = seed;
-  for (size_t i = 0; i < size; i += static_cast<size_t>(ratio)) {
+  for (size_t i = 0; i < size; i += spacing) {
     x = x * 1103515245u + 12345u;
     out[i] = static_cast<uint8_t>(x >> 16);
   }
   return out;
+}
+
+std::vector<uint8_t> BytesWithRatio(size_t size, int ratio, uint32_t seed) {
+  // The zlib ratio grows with the spacing; search the spacing whose ratio is
+  // nearest the target from above.
+  size_t lo = 1, hi = size;
+  std::vector<uint8_t> best = sparseBytes(size, hi, seed);
+  while (lo < hi) {
+    size_t mid = lo + (hi - lo) / 2;
+    auto data = sparseBytes(size, mid, seed);
+    double measured = static_cast<double>(size) / static_cast<double>(ZlibCompress(data).size());
+    if (measured >= ratio) {
+      best = std::move(data);
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return best;
 }
 
 }  // namespace testjt

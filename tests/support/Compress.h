@@ -11,6 +11,6 @@ std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& data, int level = 
 std::vector<uint8_t> XzCompress(const std::vector<uint8_t>& data);
 // Legacy .lzma container with the size in its header.
 std::vector<uint8_t> LzmaAloneCompress(const std::vector<uint8_t>& data);
-// `size` bytes that deflate at roughly `ratio`:1 (deterministic).
+// `size` bytes that deflate (level 6) at `ratio`:1 or slightly better (deterministic).
 std::vector<uint8_t> BytesWithRatio(size_t size, int ratio, uint32_t seed = 1);
 }  // namespace testjt

@@ -1,0 +1,76 @@
+// Stateless services of the JT container.
+//
+// Segments and elements: the segment header, the logical element header that
+// says how the segment data is compressed, the inflation of that data (zlib or
+// LZMA) into a memory reader, the element loops and the dispatch of each
+// element by its object-type GUID.
+//
+// Bad input: a compressed length beyond the bytes the reader holds, an
+// inflated size above GetMaxInflatedSize(), or a stream that zlib or liblzma
+// reports as corrupt or truncated gives no memory reader. An element whose
+// length is below its header or whose end lies past the data ends the element
+// stream; every element moves the position forward, so the loops always end.
+#pragma once
+#include <cstdint>
+
+#include "ZUNOJTExport.h"
+#include "ZUNOJTTypes.h"
+
+class ZUNOJTBrepData;
+class ZUNOJTLSGData;
+class ZUNOJTMetaData;
+class ZUNOJTReader;
+
+// Node elements met in a scene-graph segment.
+struct ZUNOJTToolsProgressTrackingInfo {
+  int32_t partitionCount = 0;
+  int32_t partCount = 0;
+};
+
+class ZUNOJT_EXPORT ZUNOJTTools {
+public:
+  // Segment header at the reader's position: GUID, I32 type, I32 length.
+  static void ReadSegHeader(ZUNOJTReader* reader, int& segmentType, int& segmentLength, _GUID& segmentGuid);
+
+  // Reads the compressed element data of a segment whose header was read and
+  // dispatches its elements: type 1 (scene graph: graph elements, property
+  // atoms, then the property table), 2 and 18 (one B-rep or wireframe
+  // element). Other types read nothing.
+  static ZUNOJTToolsProgressTrackingInfo ReadData(ZUNOJTReader* reader, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg,
+                                                  int segmentType);
+
+  // With compressed true: reads the logical element header and returns a new
+  // memory reader over the inflated data (the caller deletes it), or null.
+  // With false: null, nothing read.
+  static ZUNOJTReader* ReadEleHeaderZLIB(bool compressed, ZUNOJTReader* reader);
+
+  // Inflate a meta-data segment's data and hand its first element, standing
+  // after the element length and GUID, to the meta data object.
+  static void ReadMetaData(ZUNOJTReader* reader, ZUNOJTMetaData* metaData);
+  static void ReadLateLoadedPropMetaData(ZUNOJTReader* reader, ZUNOJTMetaData* metaData);
+
+  // One element at the reader's position (no compression header), dispatched.
+  // Returns its object type, or the all-ones GUID when no element was read.
+  static _GUID ReadfullElement(ZUNOJTReader* reader, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg);
+
+  // Reads or skips the data of one element whose header was read; payload is
+  // the number of data bytes. Leaves the reader at the element's end, except
+  // after element readers that stop where their data ends.
+  static void ReadConcreteData(ZUNOJTReader* reader, _GUID& objectType, int payloadLength, ZUNOJTBrepData* brep,
+                               ZUNOJTLSGData* lsg, int objectId);
+
+  // Property proxy meta-data element: gives the value of the key "Name::" to
+  // the meta data.
+  static void ReadConcreteMetaData(ZUNOJTReader* reader, _GUID& objectType, ZUNOJTMetaData* metaData);
+
+  // Compresses with zlib into a new buffer of inLength x 1.1 + 12 bytes (the
+  // caller releases it with JTMemoryFree); outLength becomes the compressed
+  // size. Returns zlib's code. A negative length or a failed compression gives
+  // a nonzero code, out null and outLength 0.
+  static int ZLIBCompression(unsigned char*& out, unsigned long& outLength, unsigned char* in, int inLength);
+
+  // Largest inflated element data accepted (1 GiB; also bounded by the memory
+  // reader's 32-bit size). Lowering it is for tests and constrained hosts.
+  static uint64_t GetMaxInflatedSize();
+  static void SetMaxInflatedSize(uint64_t bytes);
+};

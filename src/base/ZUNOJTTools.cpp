@@ -1,0 +1,299 @@
+#include "ZUNOJTTools.h"
+
+#include <memory>
+
+#include "JTMemory.h"
+#include "PLOR7ZipIntf.h"
+#include "PLORzlibIntf.h"
+#include "ZUNOJTBrepData.h"
+#include "ZUNOJTMetaData.h"
+#include "ZUNOJTReader.h"
+#include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTSegment.h"
+#include "ZUNOString.h"
+
+namespace {
+
+constexpr _GUID FamilyA(uint32_t d1) { return _GUID{d1, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}}; }
+constexpr _GUID FamilyB(uint32_t d1) { return _GUID{d1, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}}; }
+
+constexpr _GUID kWrapperGuid{0x96603dd3, 0x5a0f, 0x40f5, {0x97, 0xcb, 0x1e, 0x96, 0x47, 0xcb, 0xd3, 0x7e}};
+constexpr _GUID kPartitionNodeGuid = FamilyA(0x10dd103e);
+constexpr _GUID kPartNodeGuid = FamilyB(0xce357244);
+constexpr _GUID kBrepElementGuid = FamilyA(0x873a70c0);
+constexpr _GUID kWireframeElementGuid = FamilyA(0x873a70d0);
+constexpr _GUID kPropertyProxyMetaDataGuid = FamilyB(0xce357247);
+
+constexpr int kSegmentLSG = 1;
+constexpr int kSegmentBrep = 2;
+constexpr int kSegmentWireframe = 18;
+
+constexpr int kFlagZlib = 2;
+constexpr int kFlagLZMA = 3;
+// Wrapper fields between the wrapper GUID and the real object type: U8, I32, GUID.
+constexpr int64_t kWrapperSize = 1 + 4 + 16;
+
+uint64_t g_maxInflated = PLOR7ZiplibIntf::kMaxOutput;
+
+ZUNOString TextOf(const MbString& s) {
+  std::u16string units(static_cast<size_t>(s.count > 0 ? s.count : 0), u'\0');
+  for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<char16_t>(s.units[i]);
+  return ZUNOString(units);
+}
+
+bool IsAllOnes(const _GUID& g) { return g == ZUNOJTSegment::AllOnesGuid(); }
+
+// zlib output is sized before inflating. The first buffer takes ratios up to
+// 100:1 in one pass (typical scene-graph data is far below); a denser stream
+// is retried with four times the room until the limit.
+constexpr uint64_t kFirstZlibRatio = 100;
+constexpr uint64_t kZlibGrowth = 4;
+constexpr uint64_t kMinZlibCapacity = 4096;
+
+unsigned char* InflateZlib(const unsigned char* in, int inLength, int& outLength) {
+  const uint64_t limit = ZUNOJTTools::GetMaxInflatedSize();
+  uint64_t capacity = static_cast<uint64_t>(inLength) * kFirstZlibRatio;
+  if (capacity < kMinZlibCapacity) capacity = kMinZlibCapacity;
+  if (capacity > limit) capacity = limit;
+  for (;;) {
+    auto* out = static_cast<unsigned char*>(JTMemoryAlloc(capacity));
+    unsigned long produced = static_cast<unsigned long>(capacity);
+    int rc = uncompressJT80(out, &produced, in, static_cast<unsigned long>(inLength));
+    if (rc == 0 && produced <= capacity) {
+      outLength = static_cast<int>(produced);
+      return out;
+    }
+    JTMemoryFree(out);
+    if (rc != -5 || capacity >= limit) return nullptr;  // corrupt, truncated, or above the limit
+    capacity = capacity > limit / kZlibGrowth ? limit : capacity * kZlibGrowth;
+  }
+}
+
+unsigned char* InflateLZMA(const unsigned char* in, int inLength, int& outLength) {
+  unsigned char* out = nullptr;
+  unsigned long produced = 0;
+  int rc = PLOR7ZiplibIntf::UncompressUsing7ZToBuffer(in, static_cast<unsigned long>(inLength), 1, &out, &produced,
+                                                      ZUNOJTTools::GetMaxInflatedSize(), JTMemoryAlloc);
+  if (rc != 0 || !out) {
+    JTMemoryFree(out);
+    return nullptr;
+  }
+  outLength = static_cast<int>(produced);
+  return out;
+}
+
+// Logical element header and inflation; null when no memory reader is made.
+std::unique_ptr<ZUNOJTReader> ReadCompressedData(ZUNOJTReader* reader) {
+  if (!reader) return nullptr;
+  const int major = reader->GetMajorVersion();
+  const int minor = reader->GetMinorVersion();
+  const int64_t flag = major < 9 ? static_cast<int64_t>(reader->ReadUInt32()) : reader->ReadInt32();
+  const int64_t dataLength = static_cast<int64_t>(reader->ReadInt32()) - 1;
+  if (dataLength < 1) return nullptr;
+  const int algorithm = static_cast<signed char>(reader->ReadChar());
+  const bool zlib = flag == kFlagZlib && algorithm == kFlagZlib;
+  const bool lzma = flag == kFlagLZMA && algorithm == kFlagLZMA;
+  if (!zlib && !lzma) return nullptr;
+  // Bounded by what the reader holds, not by the declared segment length:
+  // one writer declares its scene-graph segment one byte short of its data.
+  if (reader->HasOverrun() || static_cast<uint64_t>(dataLength) > reader->GetRemaining()) return nullptr;
+
+  unsigned char* input = reader->ReadBytes(static_cast<int>(dataLength));
+  if (!input) return nullptr;
+  int produced = 0;
+  unsigned char* output = nullptr;
+  try {
+    output = zlib ? InflateZlib(input, static_cast<int>(dataLength), produced)
+                  : InflateLZMA(input, static_cast<int>(dataLength), produced);
+  } catch (...) {
+    JTMemoryFree(input);
+    throw;
+  }
+  JTMemoryFree(input);
+  if (!output) return nullptr;
+  return std::make_unique<ZUNOJTReaderMemory>(output, produced, major, minor);
+}
+
+enum class Step { Element, End };
+
+// One element: header, unwrapping, then the dispatch. A malformed header ends
+// the stream like the end marker.
+Step ReadElement(ZUNOJTReader* r, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg, _GUID& type) {
+  type = ZUNOJTSegment::AllOnesGuid();
+  if (r->GetRemaining() == 0) return Step::End;
+  const uint64_t start = r->Tell();
+  const int64_t declared = r->ReadInt32();
+  int64_t length = declared;
+  _GUID t = r->ReadGuid();
+  int objectId = -1;
+  if (t == kWrapperGuid) {
+    r->ReadByte();
+    objectId = r->ReadInt32();
+    t = r->ReadGuid();
+    length -= kWrapperSize;
+  }
+  if (IsAllOnes(t)) return Step::End;
+  r->ReadByte();  // object base type
+  int64_t headerSize = 17;
+  if (r->GetMajorVersion() >= 9) {
+    objectId = r->ReadInt32();
+    headerSize = 21;
+  }
+  if (r->HasOverrun() || length < headerSize) return Step::End;
+  const uint64_t end = start + 4 + static_cast<uint64_t>(declared);
+  if (end > r->Tell() + r->GetRemaining()) return Step::End;
+  type = t;
+  ZUNOJTTools::ReadConcreteData(r, t, static_cast<int>(length - headerSize), brep, lsg, objectId);
+  return Step::Element;
+}
+
+}  // namespace
+
+uint64_t ZUNOJTTools::GetMaxInflatedSize() { return g_maxInflated; }
+
+void ZUNOJTTools::SetMaxInflatedSize(uint64_t bytes) {
+  g_maxInflated = bytes == 0 || bytes > PLOR7ZiplibIntf::kMaxOutput ? PLOR7ZiplibIntf::kMaxOutput : bytes;
+}
+
+void ZUNOJTTools::ReadSegHeader(ZUNOJTReader* reader, int& segmentType, int& segmentLength, _GUID& segmentGuid) {
+  if (!reader) return;
+  segmentGuid = reader->ReadGuid();
+  segmentType = reader->ReadInt32();
+  segmentLength = reader->ReadInt32();
+}
+
+ZUNOJTToolsProgressTrackingInfo ZUNOJTTools::ReadData(ZUNOJTReader* reader, ZUNOJTBrepData* brep,
+                                                      ZUNOJTLSGData* lsg, int segmentType) {
+  ZUNOJTToolsProgressTrackingInfo info;
+  if (!reader) return info;
+  if (segmentType == kSegmentBrep || segmentType == kSegmentWireframe) {
+    std::unique_ptr<ZUNOJTReader> mem = ReadCompressedData(reader);
+    _GUID type;
+    if (mem) ReadElement(mem.get(), brep, lsg, type);
+    return info;
+  }
+  if (segmentType != kSegmentLSG) return info;
+
+  std::unique_ptr<ZUNOJTReader> mem = ReadCompressedData(reader);
+  if (mem) {
+    _GUID type;
+    while (ReadElement(mem.get(), brep, lsg, type) == Step::Element) {
+      if (type == kPartitionNodeGuid) ++info.partitionCount;
+      else if (type == kPartNodeGuid) ++info.partCount;
+    }
+    while (ReadElement(mem.get(), brep, lsg, type) == Step::Element) {
+    }
+  }
+  (void)lsg;  // property table: see ReadPropertyTableData
+  return info;
+}
+
+ZUNOJTReader* ZUNOJTTools::ReadEleHeaderZLIB(bool compressed, ZUNOJTReader* reader) {
+  if (!compressed) return nullptr;
+  return ReadCompressedData(reader).release();
+}
+
+namespace {
+template <typename Read>
+void ReadFirstMetaElement(ZUNOJTReader* reader, ZUNOJTMetaData* metaData, Read read) {
+  if (!reader) return;
+  std::unique_ptr<ZUNOJTReader> mem = ReadCompressedData(reader);
+  if (!mem) return;
+  mem->ReadInt32();  // element length
+  _GUID type = mem->ReadGuid();
+  if (metaData) read(metaData, mem.get(), type);
+}
+}  // namespace
+
+void ZUNOJTTools::ReadMetaData(ZUNOJTReader* reader, ZUNOJTMetaData* metaData) {
+  ReadFirstMetaElement(reader, metaData,
+                       [](ZUNOJTMetaData* m, ZUNOJTReader* r, _GUID& t) { m->ReadConcreteMetaData(r, t); });
+}
+
+void ZUNOJTTools::ReadLateLoadedPropMetaData(ZUNOJTReader* reader, ZUNOJTMetaData* metaData) {
+  ReadFirstMetaElement(reader, metaData, [](ZUNOJTMetaData* m, ZUNOJTReader* r, _GUID& t) {
+    m->ReadConcreteUserPropertyMetaData(r, t);
+  });
+}
+
+_GUID ZUNOJTTools::ReadfullElement(ZUNOJTReader* reader, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg) {
+  _GUID type = ZUNOJTSegment::AllOnesGuid();
+  if (!reader) return type;
+  ReadElement(reader, brep, lsg, type);
+  return type;
+}
+
+void ZUNOJTTools::ReadConcreteData(ZUNOJTReader* reader, _GUID& objectType, int payloadLength, ZUNOJTBrepData* brep,
+                                   ZUNOJTLSGData* lsg, int objectId) {
+  if (!reader) return;
+  (void)lsg;
+  (void)objectId;
+  // The element's end, never behind the data start nor past the data end.
+  const uint64_t payload = payloadLength > 0 ? static_cast<uint64_t>(payloadLength) : 0;
+  const uint64_t remaining = reader->GetRemaining();
+  const uint64_t end = reader->Tell() + (payload < remaining ? payload : remaining);
+
+  if (brep) {
+    if (objectType == kBrepElementGuid) {
+      brep->Read(reader);
+      reader->Seek(end);
+      return;
+    }
+    if (objectType == kWireframeElementGuid) {
+      brep->ReadFreeCurve(reader);
+      reader->Seek(end);
+      return;
+    }
+  }
+  reader->Seek(end);
+}
+
+void ZUNOJTTools::ReadConcreteMetaData(ZUNOJTReader* reader, _GUID& objectType, ZUNOJTMetaData* metaData) {
+  if (!reader || objectType != kPropertyProxyMetaDataGuid) return;
+  static const ZUNOString kSubNode("SUBNODE");
+  static const ZUNOString kNameKey("Name::");
+  std::unique_ptr<MbString> key(reader->ReadMbString());
+  if (!key) return;
+  while (key && key->count > 0) {
+    const ZUNOString keyText = TextOf(*key);
+    if (keyText == kSubNode) break;
+    switch (reader->ReadChar()) {
+      case 1: {
+        std::unique_ptr<MbString> value(reader->ReadMbString());
+        if (value && keyText == kNameKey && metaData)
+          metaData->SetName(TextOf(*value));
+        break;
+      }
+      case 2:
+        reader->ReadInt32();
+        break;
+      case 3:
+        reader->ReadSingle();
+        break;
+      case 4:
+        for (int i = 0; i < 6; ++i) reader->ReadInt16();
+        break;
+      default:
+        break;
+    }
+    key.reset(reader->ReadMbString());
+  }
+  delete reader->ReadMbString();
+}
+
+int ZUNOJTTools::ZLIBCompression(unsigned char*& out, unsigned long& outLength, unsigned char* in, int inLength) {
+  constexpr int kStreamError = -2;
+  out = nullptr;
+  outLength = 0;
+  if (inLength < 0 || (!in && inLength > 0)) return kStreamError;
+  unsigned long capacity = static_cast<unsigned long>(inLength * 1.1 + 12.0);
+  out = static_cast<unsigned char*>(JTMemoryAlloc(capacity));
+  outLength = capacity;
+  int rc = CompressUsingZlib(out, &outLength, in, static_cast<unsigned long>(inLength));
+  if (rc != 0) {
+    JTMemoryFree(out);
+    out = nullptr;
+    outLength = 0;
+  }
+  return rc;
+}

@@ -1,0 +1,333 @@
+// Segment header, the element step (headers by version, wrapper, end marker,
+// malformed headers), the segment loops without a scene graph, and the
+// meta-data element readers.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ElementWriter.h"
+#include "ZUNOJTBrepData.h"
+#include "ZUNOJTMetaData.h"
+#include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTTools.h"
+
+namespace {
+
+using testjt::Codec;
+using testjt::ElementStream;
+namespace guids = testjt::guids;
+
+const _GUID kUnknown = testjt::GuidFromText("01234567-89ab-cdef-0123-456789abcdef");
+
+std::unique_ptr<ZUNOJTReaderMemory> Reader(const std::vector<uint8_t>& bytes, int major) {
+  ByteWriter w;
+  w.raw(bytes);
+  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, major == 8 ? 1 : 5);
+}
+
+TEST(SegmentHeader, ReadsGuidTypeAndLength) {
+  ByteWriter w;
+  w.u32(0x11223344).u16(0x5566).u16(0x7788);                  // segment GUID
+  for (uint8_t b : {1, 2, 3, 4, 5, 6, 7, 8}) w.u8(b);
+  w.i32(6);                                                    // segment type
+  w.i32(1234);                                                 // segment length
+  w.u8(0xEE);                                                  // first data byte
+  auto r = Reader(w.bytes(), 9);
+  int type = 0, length = 0;
+  _GUID guid{};
+  ZUNOJTTools::ReadSegHeader(r.get(), type, length, guid);
+  EXPECT_EQ(type, 6);
+  EXPECT_EQ(length, 1234);
+  EXPECT_EQ(guid, testjt::GuidFromText("11223344-5566-7788-0102-030405060708"));
+  EXPECT_EQ(r->Tell(), 24u);
+  ZUNOJTTools::ReadSegHeader(nullptr, type, length, guid);  // nothing with a null reader
+}
+
+struct Version {
+  int major;
+  const char* name;
+};
+const Version kVersions[] = {{8, "JT8"}, {9, "JT9"}, {10, "JT10"}};
+
+TEST(ElementStep, HeaderSizeWrapperAndEndMarker) {
+  for (const auto& v : kVersions) {
+    SCOPED_TRACE(v.name);
+    const uint64_t header = v.major >= 9 ? 25 : 21;
+    ElementStream s(v.major);
+    s.Element(kUnknown, 7, {1, 2, 3, 4, 5});     // skipped by its length
+    s.Element(kUnknown, 8, {});                  // no data
+    s.Wrapped(guids::kPartNode, 100, 9, {1, 2});  // real type returned
+    s.End();
+    s.Element(kUnknown, 10, {});                 // after the marker, still readable
+    auto r = Reader(s.bytes(), v.major);
+
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), kUnknown);
+    EXPECT_EQ(r->Tell(), header + 5);
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), kUnknown);
+    EXPECT_EQ(r->Tell(), 2 * header + 5);
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), guids::kPartNode);
+    EXPECT_EQ(r->Tell(), 3 * header + 21 + 7);
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), testjt::AllOnes());
+    EXPECT_EQ(r->Tell(), 3 * header + 28 + 20);  // nothing of the marker after its GUID
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), kUnknown);
+    EXPECT_EQ(r->Tell(), r->GetLength());
+    // At the end of the data: the end marker, position unchanged.
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), testjt::AllOnes());
+    EXPECT_EQ(r->Tell(), r->GetLength());
+    EXPECT_FALSE(r->HasOverrun());
+  }
+  EXPECT_EQ(ZUNOJTTools::ReadfullElement(nullptr, nullptr, nullptr), testjt::AllOnes());
+}
+
+// Element headers that would stall or run outside the data end the stream.
+TEST(ElementStep, HostileHeadersEndTheStream) {
+  auto header = [](int32_t length, const _GUID& type) {
+    ByteWriter w;
+    w.i32(length);  // element length
+    w.u32(type.Data1).u16(type.Data2).u16(type.Data3);
+    for (uint8_t b : type.Data4) w.u8(b);
+    w.u8(0);        // base type
+    w.i32(5);       // object ID (JT 9) or first data bytes (JT 8)
+    w.zeros(12);
+    return w.bytes();
+  };
+  auto wrapper = [](int32_t length) {
+    ElementStream s(9);
+    s.Wrapped(kUnknown, 1, 2, std::vector<uint8_t>(8));
+    auto b = s.bytes();
+    b[0] = static_cast<uint8_t>(length);
+    b[1] = b[2] = b[3] = 0;
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool last;  // nothing follows in the data
+  } cases[] = {
+      {"length 0", header(0, kUnknown), false},
+      {"length 16", header(16, kUnknown), false},
+      {"length -5", header(-5, kUnknown), false},
+      {"length past the data", header(400, kUnknown), false},
+      {"wrapper with length 20", wrapper(20), false},
+      {"wrapper with length 37", wrapper(37), false},
+      {"cut inside the header", std::vector<uint8_t>{30, 0, 0, 0, 1, 2}, true},
+  };
+  for (const auto& v : kVersions) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(v.name);
+      SCOPED_TRACE(c.name);
+      ElementStream good(v.major);
+      good.Element(guids::kPartitionNode, 1, std::vector<uint8_t>(3));
+      auto bytes = good.bytes();
+      bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
+      if (!c.last) {
+        auto after = ElementStream(v.major).Element(guids::kPartNode, 2, {}).End().bytes();
+        bytes.insert(bytes.end(), after.begin(), after.end());
+      }
+
+      auto r = Reader(bytes, v.major);
+      r->Seek(good.size());
+      EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), testjt::AllOnes());
+      EXPECT_LE(r->Tell(), bytes.size());
+
+      auto outer = Reader(testjt::CompressedData(bytes, Codec::Zlib), v.major);
+      ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, 1);
+      EXPECT_EQ(info.partitionCount, 1);
+      EXPECT_EQ(info.partCount, 0);  // nothing after the malformed element
+    }
+  }
+}
+
+TEST(ElementStep, SkipsByPayloadClampedToTheData) {
+  ElementStream s(9);
+  s.Raw(std::vector<uint8_t>(10, 0));
+  auto r = Reader(s.bytes(), 9);
+  r->Seek(4);
+  _GUID t = kUnknown;
+  ZUNOJTTools::ReadConcreteData(r.get(), t, 0, nullptr, nullptr, 1);
+  EXPECT_EQ(r->Tell(), 4u);
+  ZUNOJTTools::ReadConcreteData(r.get(), t, -3, nullptr, nullptr, 1);  // never backwards
+  EXPECT_EQ(r->Tell(), 4u);
+  ZUNOJTTools::ReadConcreteData(r.get(), t, 2, nullptr, nullptr, 1);
+  EXPECT_EQ(r->Tell(), 6u);
+  ZUNOJTTools::ReadConcreteData(r.get(), t, 1000, nullptr, nullptr, 1);
+  EXPECT_EQ(r->Tell(), 10u);
+  ZUNOJTTools::ReadConcreteData(nullptr, t, 5, nullptr, nullptr, 1);
+}
+
+// Without a scene graph every element is skipped, yet both loops find their
+// end markers and the counts are kept.
+TEST(SegmentLoop, CountsWithoutSceneGraph) {
+  for (const auto& v : kVersions) {
+    for (Codec codec : {Codec::Zlib, Codec::Xz}) {
+      SCOPED_TRACE(v.name);
+      ElementStream s(v.major);
+      for (int id = 1; id <= 3; ++id) s.Element(guids::kPartitionNode, id, std::vector<uint8_t>(6));
+      s.Wrapped(guids::kPartNode, 50, 4, std::vector<uint8_t>(3));
+      s.Element(guids::kPartNode, 5, std::vector<uint8_t>(3));
+      s.Element(guids::kGroupNode, 6, std::vector<uint8_t>(9));
+      s.End();
+      s.Element(guids::kPartitionNode, 7, {});  // property atoms' loop: not counted
+      s.Element(guids::kStringAtom, 8, std::vector<uint8_t>(4));
+      s.End();
+      s.Raw(testjt::PropertyTable({}));
+      auto outer = Reader(testjt::CompressedData(s.bytes(), codec), v.major);
+      ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, 1);
+      EXPECT_EQ(info.partitionCount, 3);
+      EXPECT_EQ(info.partCount, 2);
+      EXPECT_EQ(outer->GetRemaining(), 0u);
+    }
+  }
+}
+
+TEST(SegmentLoop, OtherTypesAndUncompressedDataReadNothing) {
+  ElementStream s(9);
+  s.Element(guids::kPartitionNode, 1, {}).End().End();
+  auto data = testjt::CompressedData(s.bytes(), Codec::Zlib);
+  for (int type : {0, 3, 4, 6, 7}) {
+    SCOPED_TRACE(type);
+    auto outer = Reader(data, 9);
+    ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, type);
+    EXPECT_EQ(info.partitionCount, 0);
+    EXPECT_EQ(outer->Tell(), 0u);
+  }
+  auto raw = Reader(testjt::LogicalData(0, 0, s.bytes()), 9);
+  EXPECT_EQ(ZUNOJTTools::ReadData(raw.get(), nullptr, nullptr, 1).partitionCount, 0);
+  EXPECT_EQ(ZUNOJTTools::ReadData(nullptr, nullptr, nullptr, 1).partitionCount, 0);
+}
+
+TEST(SegmentLoop, BrepSegmentsReadOneElement) {
+  for (int type : {2, 18}) {
+    ElementStream s(9);
+    s.Element(type == 2 ? guids::kBrepElement : guids::kWireframeElement, 1, std::vector<uint8_t>(40));
+    s.Element(guids::kPartitionNode, 2, {});  // never reached
+    auto outer = Reader(testjt::CompressedData(s.bytes(), Codec::Zlib), 9);
+    ZUNOJTBrepData brep;
+    ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), &brep, nullptr, type);
+    EXPECT_EQ(info.partitionCount, 0);
+    EXPECT_EQ(outer->GetRemaining(), 0u);
+  }
+}
+
+TEST(MetaDataSegment, FirstElementGoesToTheMetaData) {
+  ElementStream s(9);
+  s.Element(guids::kPropertyProxyMetaData, 1, std::vector<uint8_t>(10));
+  s.Element(guids::kPMIManagerMetaData, 2, {});
+  auto data = testjt::CompressedData(s.bytes(), Codec::Zlib);
+  {
+    auto outer = Reader(data, 9);
+    ZUNOJTMetaData meta;
+    ZUNOJTTools::ReadLateLoadedPropMetaData(outer.get(), &meta);
+    EXPECT_EQ(meta.GetElementGUID(), guids::kPropertyProxyMetaData);
+  }
+  {
+    auto outer = Reader(data, 9);
+    ZUNOJTMetaData meta;
+    ZUNOJTTools::ReadMetaData(outer.get(), &meta);
+    EXPECT_EQ(meta.GetElementGUID(), guids::kPropertyProxyMetaData);
+  }
+  {
+    auto outer = Reader(testjt::LogicalData(0, 0, s.bytes()), 9);
+    ZUNOJTMetaData meta;
+    ZUNOJTTools::ReadMetaData(outer.get(), &meta);
+    EXPECT_EQ(meta.GetElementGUID(), _GUID{});  // nothing handed over
+    ZUNOJTTools::ReadMetaData(nullptr, &meta);
+    auto again = Reader(data, 9);
+    ZUNOJTTools::ReadMetaData(again.get(), nullptr);
+  }
+}
+
+// Property proxy key/value list: I32-counted 16-bit keys, a value-kind byte,
+// the value; an empty key ends the list, and one more string follows.
+struct KV {
+  std::u16string key;
+  int kind;  // 1 string, 2 integer, 3 float, 4 date, other: no value
+  std::u16string text;
+};
+
+std::vector<uint8_t> PropertyList(const std::vector<KV>& items, bool terminate = true) {
+  ByteWriter w;
+  for (const auto& kv : items) {
+    w.mbstring(kv.key);  // key
+    if (kv.key == u"SUBNODE") continue;
+    w.u8(static_cast<uint8_t>(kv.kind));  // value kind
+    switch (kv.kind) {
+      case 1: w.mbstring(kv.text); break;                  // string value
+      case 2: w.i32(42); break;                            // integer value
+      case 3: w.f32(2.5f); break;                          // float value
+      case 4: for (int i = 0; i < 6; ++i) w.i16(2000); break;  // date value
+      default: break;
+    }
+  }
+  if (terminate) w.mbstring(u"");  // empty key
+  w.mbstring(u"tail");           // the string read after the loop
+  return w.bytes();
+}
+
+TEST(ReadConcreteMetaData, KeyValueLists) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::u16string expectedName;
+  } cases[] = {
+      {"name then float", PropertyList({{u"Name::", 1, u"Bolt M6"}, {u"Mass", 3, u""}}), u"Bolt M6"},
+      {"every kind", PropertyList({{u"A", 2, u""}, {u"B", 4, u""}, {u"C", 1, u"x"}, {u"Name::", 1, u"N"}, {u"D", 9, u""}}),
+       u"N"},
+      {"first key SUBNODE", PropertyList({{u"SUBNODE", 0, u""}, {u"Name::", 1, u"never"}}, false), u"(unset)"},
+      {"name key differs in case", PropertyList({{u"name::", 1, u"lower"}}), u"(unset)"},
+      {"name with a non-string value", PropertyList({{u"Name::", 2, u""}}), u"(unset)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Reader(c.bytes, 9);
+    ZUNOJTMetaData meta;
+    meta.SetName(ZUNOString("(unset)"));
+    _GUID t = guids::kPropertyProxyMetaData;
+    ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);
+    ZUNOString name;
+    meta.GetName(name);
+    EXPECT_EQ(name, ZUNOString(c.expectedName));
+    if (std::string(c.name) != "first key SUBNODE") {
+      EXPECT_EQ(r->GetRemaining(), 0u);  // the trailing string was read
+      EXPECT_FALSE(r->HasOverrun());
+    }
+  }
+}
+
+TEST(ReadConcreteMetaData, SubNodeStopsBeforeItsValue) {
+  ByteWriter w;
+  w.mbstring(u"SUBNODE");  // key, no value read
+  w.u8(1);                 // would-be value kind
+  auto r = Reader(w.bytes(), 9);
+  _GUID t = guids::kPropertyProxyMetaData;
+  ZUNOJTTools::ReadConcreteMetaData(r.get(), t, nullptr);
+  // Key (4 + 14 bytes), then one more counted string from the next byte on:
+  // its count runs past the data, so the reader ends exhausted.
+  EXPECT_TRUE(r->HasOverrun());
+}
+
+TEST(ReadConcreteMetaData, OtherElementOrNegativeCount) {
+  auto bytes = PropertyList({{u"Name::", 1, u"x"}});
+  {
+    auto r = Reader(bytes, 9);
+    _GUID t = guids::kPMIManagerMetaData;
+    ZUNOJTMetaData meta;
+    ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);
+    EXPECT_EQ(r->Tell(), 0u);
+  }
+  {
+    ByteWriter w;
+    w.mbstring(u"Name::").u8(1).mbstring(u"first");  // a named key
+    w.i32(-4);                                       // a key of negative count ends the list
+    w.mbstring(u"tail");
+    auto r = Reader(w.bytes(), 9);
+    _GUID t = guids::kPropertyProxyMetaData;
+    ZUNOJTMetaData meta;
+    ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);
+    ZUNOString name;
+    meta.GetName(name);
+    EXPECT_EQ(name, ZUNOString("first"));
+  }
+}
+
+}  // namespace
