@@ -13,7 +13,15 @@
 #include "ZUNOJTIntegerPropertyAtomData.h"
 #include "ZUNOJTLateLoadedPropertyAtomData.h"
 #include "ZUNOJTObjectReferencePropertyAtomData.h"
+#include "ZUNOJTInstanceNodeData.h"
+#include "ZUNOJTLODNodeData.h"
 #include "ZUNOJTLineStyleAttributeData.h"
+#include "ZUNOJTPartNodeData.h"
+#include "ZUNOJTPartitionNodeData.h"
+#include "ZUNOJTPointSetShapeNodeData.h"
+#include "ZUNOJTRangeLODNodeData.h"
+#include "ZUNOJTShapeLODNodeData.h"
+#include "ZUNOJTSwitchNodeData.h"
 #include "ZUNOJTMaterialAttributeData.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTextureImageAttributeData.h"
@@ -32,6 +40,68 @@ void ExpectBaseAttribute(const ZUNOJTBaseAttributeData& a, const JTVersion& v, i
   EXPECT_EQ(a.GetFieldInhibitFlags(), 0x11u);
   EXPECT_EQ(a.GetFieldFinalFlags(), v.major >= 10 ? 0x22u : 0u);
   EXPECT_EQ(a.GetNameAtom(), nullptr);
+}
+
+const _GUID kNoType{0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
+const std::vector<int> kAttrIds = {5, 6};
+const std::vector<int> kChildIds = {7, 8, 9};
+
+void ExpectBaseNode(const ZUNOJTBaseNodeData& n, const JTVersion& v, int type) {
+  EXPECT_EQ(n.GetNodeType(), type);
+  EXPECT_EQ(n.GetObjectType(), -1);
+  EXPECT_EQ(n.GetObjectId(), ExpectedObjectId(v));
+  EXPECT_EQ(n.GetAttributeIDs().std(), kAttrIds);
+}
+
+void ExpectGroupNode(const ZUNOJTGroupNodeData& n, const JTVersion& v, int type) {
+  ExpectBaseNode(n, v, type);
+  EXPECT_EQ(n.GetChildIDs().std(), kChildIds);
+  EXPECT_EQ(n.GetChildCount(), 0);  // not linked yet
+}
+
+// Meta-data node data: group data and a version that is 16 bits up to JT 9.
+void MetaNode(ByteWriter& w, const JTVersion& v) {
+  GroupNode(w, v, kFileObjectId, kAttrIds, kChildIds);
+  if (v.major >= 10) w.u8(1); else w.i16(1);  // version
+}
+
+// LOD node data.
+void LODNode(ByteWriter& w, const JTVersion& v) {
+  GroupNode(w, v, kFileObjectId, kAttrIds, kChildIds);
+  if (v.major >= 10) {
+    w.u8(1);                       // version, and nothing more
+    return;
+  }
+  if (v.major == 9) w.u16(1);      // version
+  w.i32(2).f32(1.0f).f32(2.0f);    // reserved count and values
+  w.i32(0);                        // reserved
+}
+
+// Base shape node data.
+void BaseShape(ByteWriter& w, const JTVersion& v) {
+  BaseNode(w, v, kFileObjectId, kAttrIds);
+  ClassVersion(w, v);                                   // version
+  if (v.major <= 9) for (int i = 0; i < 6; ++i) w.f32(9.0f);  // reserved bounding box
+  for (int i = 0; i < 6; ++i) w.f32(1.0f);              // untransformed bounding box
+  w.f32(3.0f);                                          // area
+  for (int i = 0; i < 7; ++i) w.i32(i);                 // count ranges, size
+  w.f32(0.5f);                                          // compression level
+}
+
+// Vertex shape node data; JT 9 version 2 carries the second binding.
+void VertexShape(ByteWriter& w, const JTVersion& v) {
+  BaseShape(w, v);
+  if (v.major < 9) {
+    w.i32(1).i32(0).i32(1);            // normal, texture coordinate, colour bindings
+    w.u8(1).u8(2).u8(3).u8(4);         // quantization parameters
+    return;
+  }
+  ClassVersion(w, v, 2);               // version
+  w.u64(0x7);                          // vertex binding
+  if (v.major == 9) {
+    w.u8(1).u8(2).u8(3).u8(4);         // quantization parameters
+    w.u64(0x3);                        // second vertex binding (version 2)
+  }
 }
 
 void ExpectColor(const float* c, float r, float g, float b, float a) {
@@ -271,6 +341,130 @@ std::vector<ElementKind> Kinds() {
                    ASSERT_EQ(t.GetMipMaps(0).size(), 1u);
                    EXPECT_EQ(*t.GetMipMaps(0)[0], (std::vector<uint8_t>{1, 2, 3}));
                  }
+               }});
+
+  k.push_back({"GroupNode",
+               [](ByteWriter& w, const JTVersion& v) { GroupNode(w, v, kFileObjectId, kAttrIds, kChildIds); },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTGroupNodeData n;
+                 n.ReadGroupNodeData(r, kNoType);
+                 ExpectGroupNode(n, v, 2);
+               }});
+
+  k.push_back({"InstanceNode",
+               [](ByteWriter& w, const JTVersion& v) {
+                 BaseNode(w, v, kFileObjectId, kAttrIds);
+                 ClassVersion(w, v);  // version
+                 w.i32(42);           // child object ID
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTInstanceNodeData n;
+                 n.ReadInstanceNodeData(r, kNoType);
+                 ExpectBaseNode(n, v, 3);
+                 EXPECT_EQ(n.GetChildID(), 42);
+                 EXPECT_EQ(n.GetChild(), nullptr);
+               }});
+
+  k.push_back({"MetaNode", MetaNode, [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTMetaNodeData n;
+                 n.ReadMetaNodeData(r, kNoType);
+                 ExpectGroupNode(n, v, 5);
+               }});
+
+  k.push_back({"PartNode",
+               [](ByteWriter& w, const JTVersion& v) {
+                 MetaNode(w, v);
+                 if (v.major >= 10) w.u8(1); else w.i16(1);  // version
+                 w.i32(0);                                   // reserved
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTPartNodeData n;
+                 n.ReadPartNodeData(r, kNoType);
+                 ExpectGroupNode(n, v, 4);
+               }});
+
+  // Flags bit 0 adds the untransformed box up to JT 9 only.
+  k.push_back({"PartitionNode",
+               [](ByteWriter& w, const JTVersion& v) {
+                 GroupNode(w, v, kFileObjectId, kAttrIds, kChildIds);
+                 if (v.major >= 10) w.u8(1);                       // version
+                 w.i32(1);                                         // partition flags
+                 w.mbstring(u"sub/part1.jt;1");                    // file name
+                 for (int i = 0; i < 6; ++i) w.f32(1.0f);          // transformed bounding box
+                 w.f32(2.0f);                                      // area
+                 for (int i = 0; i < 6; ++i) w.i32(i);             // count ranges
+                 if (v.major <= 9) for (int i = 0; i < 6; ++i) w.f32(3.0f);  // untransformed bounding box
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTPartitionNodeData n;
+                 n.ReadPartitionNodeData(r, kNoType);
+                 ExpectGroupNode(n, v, 1);
+                 ZUNOString name;
+                 n.GetFileName(name);
+                 EXPECT_EQ(name, ZUNOString("sub/part1"));
+                 ASSERT_NE(n.GetFileNameRecord(), nullptr);
+                 EXPECT_EQ(n.GetFileNameRecord()->count, 14);
+               }});
+
+  k.push_back({"LODNode", LODNode, [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTLODNodeData n;
+                 n.ReadLODNodeData(r, kNoType);
+                 ExpectGroupNode(n, v, 6);
+               }});
+
+  k.push_back({"RangeLODNode",
+               [](ByteWriter& w, const JTVersion& v) {
+                 LODNode(w, v);
+                 ClassVersion(w, v);                           // version
+                 w.i32(3).f32(1.0f).f32(2.0f).f32(3.0f);       // range limits
+                 w.f32(0.0f).f32(0.0f).f32(0.0f);              // centre
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTRangeLODNodeData n;
+                 n.ReadRangLODNodeData(r, kNoType);
+                 ExpectGroupNode(n, v, 7);
+                 int selected = -1, count = -1;
+                 n.GetCurrentSelectedLOD(selected);
+                 n.GetLODCount(count);
+                 EXPECT_EQ(selected, 0);
+                 EXPECT_EQ(count, 0);
+               }});
+
+  k.push_back({"SwitchNode",
+               [](ByteWriter& w, const JTVersion& v) {
+                 GroupNode(w, v, kFileObjectId, kAttrIds, kChildIds);
+                 w.i16(1);  // version, 16 bits in every JT version
+                 w.i32(2);  // selected child
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTSwitchNodeData n;
+                 n.ReadSwitchNodeData(r, kNoType);
+                 ExpectGroupNode(n, v, 8);
+                 EXPECT_EQ(n.GetSelectedChild(), 2);
+               }});
+
+  k.push_back({"VertexShapeNode", VertexShape, [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTVertexShapeNodeData n;
+                 n.ReadVertexShapeNodeData(r, kNoType);
+                 ExpectBaseNode(n, v, 10);
+               }});
+
+  k.push_back({"TriStripSetNode", VertexShape, [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTShapeLODNodeData n;
+                 n.ReadTripSetNodeData(r, kNoType);
+                 ExpectBaseNode(n, v, 11);
+               }});
+
+  k.push_back({"PointSetNode",
+               [](ByteWriter& w, const JTVersion& v) {
+                 BaseShape(w, v);
+                 w.f32(0.25f);  // area factor
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTPointSetShapeNodeData n;
+                 n.ReadPointSetShapeNodeData(r, kNoType);
+                 ExpectBaseNode(n, v, 12);
+                 EXPECT_EQ(n.GetAreaFactor(), 0.25f);
                }});
 
   return k;
