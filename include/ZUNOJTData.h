@@ -1,5 +1,5 @@
-// The concrete per-file model: adds the B-rep and wireframe lists, the entity
-// list, the vertex link and the number of visualization root children.
+// The concrete per-file model: adds the owned B-rep and wireframe lists, the
+// entity list, the vertex link and the number of visualization root children.
 #pragma once
 #include "ZUNOJTDataDoc.h"
 
@@ -9,6 +9,7 @@ public:
   ~ZUNOJTData() override;
 
   ZUNOResult SetData(const ZUNOJTEntityPtr& entity) override;
+  // 0x1000001 and entity untouched for an index outside the list.
   ZUNOResult GetDataByIndex(int index, ZUNOJTEntityPtr& entity) override;
   int GetNumberofData() override;
   void AddBrep(ZUNOJTBrepData* brep) override;
@@ -17,6 +18,7 @@ public:
   int GetWireFramesCount() override;
   ZUNOJTBrepData* GetWireFrame(int index) override;
   void AddWireFrame(ZUNOJTBrepData* wireFrame) override;
+  // The first B-rep, else the first wireframe, whose segment GUID equals guid.
   ZUNOJTBrepData* FindBrepByGUID(_GUID& guid) override;
 
   // These hide the base's; callers holding a ZUNOJTDataDoc get the base answers.

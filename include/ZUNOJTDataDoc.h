@@ -2,18 +2,26 @@
 // shapes, visual-entity tree, unit and the file-path map shared by the
 // documents of one assembly. Abstract: every model is a ZUNOJTData.
 //
-// Ownership: the model owns the objects of its meta-data list and, while the
-// scene-graph-from-file flag is set, its scene graph; it never owns the
-// components node or the documents of the file-path map.
+// Ownership: the model owns the objects of its meta-data list, its document
+// colour record and, while the scene-graph-from-file flag is set, its scene
+// graph; it never owns the components node, the documents of the file-path
+// map, nor (a second time) the meta data of its property-name map. It is not
+// copyable: a copy would delete the same objects again.
+//
+// Indexed getters check their index: null, an empty handle or group, or
+// 0x1000001 with the output untouched for an index outside the list.
 #pragma once
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "JTMemory.h"
 #include "ZUNODynamicArray.h"
+#include "ZUNOFile.h"
 #include "ZUNOHashMap.h"
 #include "ZUNOJTExport.h"
+#include "ZUNOJTGUIDKey.h"
 #include "ZUNOJTHandles.h"
 #include "ZUNOJTHeader.h"
 #include "ZUNOJTTypes.h"
@@ -26,12 +34,17 @@ class ZUNOJTBrepData;
 class ZUNOJTDocument;
 class ZUNOJTLSGData;
 class ZUNOJTMetaData;
+class ZUNOJTShapeAttributes;
 
 // From a partition's stored file name to the document opened for it.
 using ZUNOJTFilePathVsJTDocumentMap = ZUNOHashMap<ZUNOString, ZUNOJTDocument*, ZUNOStringHash>;
 
 class ZUNOJT_EXPORT ZUNOJTDataDoc {
 public:
+  // Per shape group, per face, colour values in groups of four (red, green, blue, alpha).
+  using BodyFaceColorData = std::vector<std::vector<std::vector<unsigned short>>>;
+  using ShapeAttributeMap = ZUNOJTGUIDMap<std::shared_ptr<ZUNOJTShapeAttributes>>;
+
   ZUNOJT_MEMORY_OPERATORS
   ZUNOJTDataDoc(bool reader, bool writer, bool root);
   ZUNOJTDataDoc(const ZUNOJTDataDoc&) = delete;
@@ -52,8 +65,9 @@ public:
   virtual ZUNOJTBrepData* GetBrep(int index);
   // The model owns the object from then on.
   virtual void AddMetaData(ZUNOJTMetaData* metaData);
-  // Null for an index at or past the end.
+  // Null for a negative index or one at or past the end.
   virtual ZUNOJTMetaData* GetMetaData(int index);
+  // The first meta data holding a PMI Manager Meta Data element, or null.
   virtual ZUNOJTMetaData* GetPMIData();
   // Appends the Property Proxy meta data in list order; always true.
   virtual bool GetUDAMetaData(ZUNODynamicArray<ZUNOJTMetaData*>& metaData);
@@ -65,6 +79,7 @@ public:
   virtual ZUNOJTBrepData* GetWireFrame(int index);
   virtual void AddWireFrame(ZUNOJTBrepData* wireFrame);
   virtual ZUNOJTBrepData* FindBrepByGUID(_GUID& guid);
+  // The first loaded shape LOD whose segment GUID equals guid, or an empty handle.
   virtual ZUNOJTShapeLODHandle FindShapeByGUID(_GUID& guid);
   virtual void AddShape(ZUNODynamicArray<ZUNOJTShapeLODHandle>& shapes);
   virtual int GetShapeCount();
@@ -73,8 +88,14 @@ public:
   virtual ZUNOString GetCompName();
 
   void SetName(ZUNOString& name) { name_ = name; }
+  // A host warning with the name, when there is one.
+  void PrintCompName();
+  ZUNOResult GetType(ZUNOString& type);
+  ZUNOResult GetDocumentType(ZUNOString& type);
   const HeaderInfo& GetHeaderInfo() const { return header_; }
   HeaderInfo& GetHeaderInfo() { return header_; }
+  // Copies the same five fields as GetHeader, into the model.
+  void SetHeaderInfo(const HeaderInfo& header);
   ZUNOResult SetUnit(ZUNOUnit& unit);
   void SetNumberOfBodies(int count) { numberOfBodies_ = count; }
   // Ownership follows the scene-graph-from-file flag.
@@ -91,15 +112,55 @@ public:
   void SetLumvexIsProcessed(bool processed) { lumvexProcessed_ = processed; }
   std::shared_ptr<ZUNOJTFilePathVsJTDocumentMap>& GetFilePathVsDocumentMap() { return filePathMap_; }
   void SetFilePathVsDocumentMap(std::shared_ptr<ZUNOJTFilePathVsJTDocumentMap>& map) { filePathMap_ = map; }
+  // Root model only: empties the shared map (17 empty slots); the documents are not touched.
+  void ReleaseFilePathMapIfRoot();
+
+  void SetDocumentColor(RGBA color);
+  // Components clamped to 0..1 (NaN as 0), times 255, truncated; red, green,
+  // blue, alpha. No colour: 0x1000001, out untouched.
+  ZUNOResult GetDocumentColor(unsigned short color[4]);
+  ZUNOResult SetBodyFaceColorData(const BodyFaceColorData& data);
+  ZUNOResult GetBodyFaceColorData(int& index, std::vector<std::vector<unsigned short>>& faces);
+
   // An empty handle: 0x1000001 and nothing changed.
   ZUNOResult SetVisualEntity(ZUNOJTVisualEntityHandle& entity);
   void GetVisualEntity(ZUNOJTVisualEntityHandle& entity);
+  // Empties the visual entity, shape groups, shape-GUID lists, shape
+  // attributes and body-face colour data.
+  void ClearVisuData();
+
+  void AddLODInfoDetails(ZUNODynamicArray<ZUNOString>& first, ZUNODynamicArray<ZUNOString>& second,
+                         ZUNODynamicArray<ZUNOString>& third);
+  void GetLODInfoDetails(ZUNODynamicArray<ZUNOString>& first, ZUNODynamicArray<ZUNOString>& second,
+                         ZUNODynamicArray<ZUNOString>& third);
+
+  // Files the meta data under the text between the first and second "\0"
+  // separator of the name (to the end when there is no second one); a name
+  // without separator is not filed. A present key keeps its first object.
+  void SetPropertyNameVsMetaDataMap(ZUNOString& propertyName, ZUNOJTMetaData*& metaData);
+  // Out untouched when the key is absent.
+  void GetPropertyNameVsMetaDataMapInfo(ZUNOString& key, ZUNOJTMetaData*& metaData);
+
   void AddFreeCurve(ZUNOJTEntityPtr curve) { freeCurves_.Add(curve); }
-  // An empty pointer for an index outside the list.
   ZUNOJTEntityPtr GetFreeCurveAt(int index);
   int GetNumberofFreeCurves() const { return freeCurves_.GetSize(); }
+  void AddFreePoint(ZUNOJTEntityPtr& point) { freePoints_.push_back(point); }
+  // An index outside the list gives a reference to an empty pointer.
+  ZUNOJTEntityPtr& GetFreePointAt(int& index);
+  int GetNumberofFreePoints() const { return static_cast<int>(freePoints_.size()); }
+
+  // One entry per GUID list, holding the loaded shape LODs of its GUIDs in order.
+  ZUNODynamicArray<ZUNODynamicArray<ZUNOJTShapeLODHandle>> GetShapes(ZUNODynamicArray<ZUNODynamicArray<_GUID>> guids);
   // The text up to the first ';', then cut at its last '.'; a null text leaves out untouched.
   void GetTrimmedName(MbString* text, ZUNOString& out);
+  // The model keeps no file handle.
+  void SetFileHandle(ZUNOFileHandle file) { (void)file; }
+
+  // Filled by the loaders (shape GUIDs per part, attributes per shape GUID,
+  // B-rep segment identifiers of Part documents).
+  std::vector<std::vector<_GUID>>& GetShapeGUIDLists() { return shapeGuidLists_; }
+  ShapeAttributeMap& GetShapeAttributeMap() { return shapeAttributes_; }
+  ZUNODynamicArray<_GUID>& GetBrepSegmentIDs() { return brepSegmentIds_; }
 
   // Overridden by ZUNOJTData; the base answers as a model without them.
   ZUNOResult GetVertexLink(ZUNOJTEntityPtr& link);
@@ -110,6 +171,7 @@ public:
 private:
   bool reader_;
   bool writer_;
+  BodyFaceColorData bodyFaceColors_;
   ZUNOUnit unit_ = static_cast<ZUNOUnit>(0);
   ZUNOJTVisualEntityHandle visualEntity_;
   ZUNOString name_;
@@ -117,13 +179,23 @@ private:
   bool root_;
   bool visualizationProcessed_ = false;
   bool lumvexProcessed_ = false;
+  RGBA* documentColor_ = nullptr;  // owned
+  ZUNOHashMap<ZUNOString, ZUNOJTMetaData*, ZUNOStringHash> propertyNameMap_;
+  ZUNODynamicArray<ZUNOString> lodInfo1_;
+  ZUNODynamicArray<ZUNOString> lodInfo2_;
+  ZUNODynamicArray<ZUNOString> lodInfo3_;
   int numberOfBodies_ = 0;
   bool lsgFromFile_ = false;
   ZUNOJTLSGData* lsg_ = nullptr;
-  ZUNODynamicArray<ZUNOJTEntityPtr> freeCurves_{4};
+  ZUNODynamicArray<ZUNOJTEntityPtr> freeCurves_;
+  std::vector<ZUNOJTEntityPtr> freePoints_;
+  ZUNOJTEntityPtr noFreePoint_;  // handed out for an index outside the free points
   HeaderInfo header_;
-  ZUNODynamicArray<ZUNOJTMetaData*> metaData_{4};
+  ZUNODynamicArray<ZUNOJTMetaData*> metaData_;  // owned
   ZUNOJTBaseNodeData* components_ = nullptr;
-  ZUNODynamicArray<ZUNODynamicArray<ZUNOJTShapeLODHandle>> shapes_{4};
+  std::vector<std::vector<_GUID>> shapeGuidLists_;
+  ZUNODynamicArray<ZUNODynamicArray<ZUNOJTShapeLODHandle>> shapes_;
+  ShapeAttributeMap shapeAttributes_;
+  ZUNODynamicArray<_GUID> brepSegmentIds_;
   std::vector<std::pair<_GUID, ZUNOString>> metaDataGuidsVsName_;
 };

@@ -1,5 +1,6 @@
 #include "ZUNOJTData.h"
 
+#include "ZUNOJTBrepData.h"
 #include "ZUNOJTResultCodes.h"
 
 ZUNOJTData::ZUNOJTData(bool reader, bool writer, bool root) : ZUNOJTDataDoc(reader, writer, root) {
@@ -7,8 +8,9 @@ ZUNOJTData::ZUNOJTData(bool reader, bool writer, bool root) : ZUNOJTDataDoc(read
 }
 
 ZUNOJTData::~ZUNOJTData() {
-  // B-reps and wireframes are owned here once the B-rep loader hands them over.
+  for (ZUNOJTBrepData* b : breps_) delete b;
   breps_.Clear();
+  for (ZUNOJTBrepData* w : wireFrames_) delete w;
   wireFrames_.Clear();
   for (auto& e : entities_) e = ZUNOJTEntityPtr();
 }
@@ -19,13 +21,12 @@ ZUNOResult ZUNOJTData::SetData(const ZUNOJTEntityPtr& entity) {
 }
 
 ZUNOResult ZUNOJTData::GetDataByIndex(int index, ZUNOJTEntityPtr& entity) {
-  entities_.Get(index, entity);
-  return jt::kOk;
+  return entities_.Get(index, entity) ? jt::kOk : jt::kFailure;
 }
 
 int ZUNOJTData::GetNumberofData() { return entities_.GetSize(); }
 
-void ZUNOJTData::AddBrep(ZUNOJTBrepData* brep) { (void)brep; }
+void ZUNOJTData::AddBrep(ZUNOJTBrepData* brep) { breps_.Add(brep); }
 int ZUNOJTData::GetBrepCount() { return breps_.GetSize(); }
 // Bounded: an index outside the list gives null.
 ZUNOJTBrepData* ZUNOJTData::GetBrep(int index) {
@@ -39,11 +40,13 @@ ZUNOJTBrepData* ZUNOJTData::GetWireFrame(int index) {
   wireFrames_.Get(index, w);
   return w;
 }
-void ZUNOJTData::AddWireFrame(ZUNOJTBrepData* wireFrame) { (void)wireFrame; }
+void ZUNOJTData::AddWireFrame(ZUNOJTBrepData* wireFrame) { wireFrames_.Add(wireFrame); }
 
 ZUNOJTBrepData* ZUNOJTData::FindBrepByGUID(_GUID& guid) {
-  // Compared with each B-rep's segment GUID once B-reps are read.
-  (void)guid;
+  for (ZUNOJTBrepData* b : breps_)
+    if (b && b->GetSegmentGUID() == guid) return b;
+  for (ZUNOJTBrepData* w : wireFrames_)
+    if (w && w->GetSegmentGUID() == guid) return w;
   return nullptr;
 }
 

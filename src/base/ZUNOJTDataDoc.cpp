@@ -1,12 +1,27 @@
 #include "ZUNOJTDataDoc.h"
 
+#include <cmath>
+
+#include "ZUNOEvents.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTResultCodes.h"
+#include "ZUNOJTShapeLOD.h"
 
 namespace {
 // Object types of the meta-data elements the model tells apart.
 const _GUID kPMIManagerMetaData = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
 const _GUID kPropertyProxyMetaData = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+
+// Separates the parts of a PMI property name: a backslash and the digit zero.
+const ZUNOString kPropertyNameSeparator("\\0");
+
+unsigned short ColorComponent(float c) {
+  // Colours come from files: NaN and values outside 0..1 would make the
+  // conversion undefined.
+  if (!(c > 0.0f)) return 0;
+  if (c > 1.0f) c = 1.0f;
+  return static_cast<unsigned short>(c * 255.0f);
+}
 }  // namespace
 
 ZUNOJTDataDoc::ZUNOJTDataDoc(bool reader, bool writer, bool root) : reader_(reader), writer_(writer), root_(root) {}
@@ -14,8 +29,13 @@ ZUNOJTDataDoc::ZUNOJTDataDoc(bool reader, bool writer, bool root) : reader_(read
 ZUNOJTDataDoc::~ZUNOJTDataDoc() {
   // The scene graph is released by its own class once scene graphs are read.
   lsg_ = nullptr;
+  ClearVisuData();
   for (ZUNOJTMetaData* m : metaData_) delete m;
   metaData_.Clear();
+  freePoints_.clear();
+  propertyNameMap_ = ZUNOHashMap<ZUNOString, ZUNOJTMetaData*, ZUNOStringHash>();
+  JTMemoryFree(documentColor_);
+  documentColor_ = nullptr;
 }
 
 ZUNOResult ZUNOJTDataDoc::GetUnit(ZUNOUnit& unit) {
@@ -47,14 +67,37 @@ ZUNOResult ZUNOJTDataDoc::GetDataByIndex(int index, ZUNOJTEntityPtr& entity) {
 int ZUNOJTDataDoc::GetNumberofData() { return 0; }
 int ZUNOJTDataDoc::GetNumberOfBodies() { return numberOfBodies_; }
 
+namespace {
+void CopyHeaderFields(const HeaderInfo& from, HeaderInfo& to) {
+  if (&from == &to) return;
+  to.fileName = from.fileName;
+  to.reserved = from.reserved;
+  to.version = from.version;
+  to.documentType = from.documentType;
+  to.units = from.units;
+}
+}  // namespace
+
 ZUNOResult ZUNOJTDataDoc::GetHeader(HeaderInfo& header) {
-  if (&header != &header_) {
-    header.fileName = header_.fileName;
-    header.reserved = header_.reserved;
-    header.version = header_.version;
-    header.documentType = header_.documentType;
-    header.units = header_.units;
-  }
+  CopyHeaderFields(header_, header);
+  return jt::kOk;
+}
+
+void ZUNOJTDataDoc::SetHeaderInfo(const HeaderInfo& header) { CopyHeaderFields(header, header_); }
+
+void ZUNOJTDataDoc::PrintCompName() {
+  if (name_.isEmpty()) return;
+  std::string text = name_.toUTF8();
+  if (!text.empty()) ZUNOWarning::Printf("Component Name: %s\n", text.c_str());
+}
+
+ZUNOResult ZUNOJTDataDoc::GetType(ZUNOString& type) {
+  type = ZUNOString("JTDocument");
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDataDoc::GetDocumentType(ZUNOString& type) {
+  type = header_.documentType;
   return jt::kOk;
 }
 
@@ -107,18 +150,33 @@ ZUNOJTBrepData* ZUNOJTDataDoc::FindBrepByGUID(_GUID& guid) {
 }
 
 ZUNOJTShapeLODHandle ZUNOJTDataDoc::FindShapeByGUID(_GUID& guid) {
-  // Shape LODs carry their segment GUID once they are read; none are yet.
-  (void)guid;
+  for (const auto& group : shapes_)
+    for (const ZUNOJTShapeLODHandle& lod : group)
+      if (lod.IsValid() && lod->GetSegmentGUID() == guid) return lod;
   return ZUNOJTShapeLODHandle();
 }
 
 void ZUNOJTDataDoc::AddShape(ZUNODynamicArray<ZUNOJTShapeLODHandle>& shapes) { shapes_.Add(shapes); }
 int ZUNOJTDataDoc::GetShapeCount() { return shapes_.GetSize(); }
-// Bounded: an index outside the list gives an empty group.
+
 ZUNODynamicArray<ZUNOJTShapeLODHandle> ZUNOJTDataDoc::GetShape(int index) {
   ZUNODynamicArray<ZUNOJTShapeLODHandle> group;
   shapes_.Get(index, group);
   return group;
+}
+
+ZUNODynamicArray<ZUNODynamicArray<ZUNOJTShapeLODHandle>> ZUNOJTDataDoc::GetShapes(
+    ZUNODynamicArray<ZUNODynamicArray<_GUID>> guids) {
+  ZUNODynamicArray<ZUNODynamicArray<ZUNOJTShapeLODHandle>> result;
+  for (auto& list : guids) {
+    ZUNODynamicArray<ZUNOJTShapeLODHandle> entry;
+    for (_GUID& g : list) {
+      ZUNOJTShapeLODHandle lod = FindShapeByGUID(g);
+      if (lod.IsValid()) entry.Add(lod);
+    }
+    result.Add(entry);
+  }
+  return result;
 }
 
 ZUNOJTEntityPtr ZUNOJTDataDoc::GetFreeCurveAt(int index) {
@@ -127,12 +185,48 @@ ZUNOJTEntityPtr ZUNOJTDataDoc::GetFreeCurveAt(int index) {
   return curve;
 }
 
+ZUNOJTEntityPtr& ZUNOJTDataDoc::GetFreePointAt(int& index) {
+  if (index >= 0 && static_cast<size_t>(index) < freePoints_.size()) return freePoints_[static_cast<size_t>(index)];
+  noFreePoint_ = ZUNOJTEntityPtr();
+  return noFreePoint_;
+}
+
 bool ZUNOJTDataDoc::IsThreadSafe() { return false; }
 ZUNOString ZUNOJTDataDoc::GetCompName() { return name_; }
 
 bool ZUNOJTDataDoc::IsMonolithicFile() {
   // Answered by the scene graph once scene graphs are read.
   return false;
+}
+
+void ZUNOJTDataDoc::ReleaseFilePathMapIfRoot() {
+  if (root_ && filePathMap_) *filePathMap_ = ZUNOJTFilePathVsJTDocumentMap();
+}
+
+void ZUNOJTDataDoc::SetDocumentColor(RGBA color) {
+  JTMemoryFree(documentColor_);
+  documentColor_ = static_cast<RGBA*>(JTMemoryAlloc(sizeof(RGBA)));
+  *documentColor_ = color;
+}
+
+ZUNOResult ZUNOJTDataDoc::GetDocumentColor(unsigned short color[4]) {
+  if (!documentColor_ || !color) return jt::kFailure;
+  color[0] = ColorComponent(documentColor_->red);
+  color[1] = ColorComponent(documentColor_->green);
+  color[2] = ColorComponent(documentColor_->blue);
+  color[3] = ColorComponent(documentColor_->alpha);
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDataDoc::SetBodyFaceColorData(const BodyFaceColorData& data) {
+  if (&data != &bodyFaceColors_) bodyFaceColors_ = data;
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDataDoc::GetBodyFaceColorData(int& index, std::vector<std::vector<unsigned short>>& faces) {
+  if (index < 0 || static_cast<size_t>(index) >= bodyFaceColors_.size()) return jt::kFailure;
+  faces = bodyFaceColors_[static_cast<size_t>(index)];
+  return jt::kOk;
 }
 
 ZUNOResult ZUNOJTDataDoc::SetVisualEntity(ZUNOJTVisualEntityHandle& entity) {
@@ -144,6 +238,41 @@ ZUNOResult ZUNOJTDataDoc::SetVisualEntity(ZUNOJTVisualEntityHandle& entity) {
 void ZUNOJTDataDoc::GetVisualEntity(ZUNOJTVisualEntityHandle& entity) {
   // The tree is built from the loaded shape LODs; until then the model hands out what it holds.
   entity = visualEntity_;
+}
+
+void ZUNOJTDataDoc::ClearVisuData() {
+  visualEntity_ = ZUNOJTVisualEntityHandle();
+  shapes_.Clear();
+  shapeGuidLists_.clear();
+  shapeAttributes_ = ShapeAttributeMap();
+  bodyFaceColors_.clear();
+}
+
+void ZUNOJTDataDoc::AddLODInfoDetails(ZUNODynamicArray<ZUNOString>& first, ZUNODynamicArray<ZUNOString>& second,
+                                      ZUNODynamicArray<ZUNOString>& third) {
+  if (&first != &lodInfo1_) lodInfo1_ = first;
+  if (&second != &lodInfo2_) lodInfo2_ = second;
+  if (&third != &lodInfo3_) lodInfo3_ = third;
+}
+
+void ZUNOJTDataDoc::GetLODInfoDetails(ZUNODynamicArray<ZUNOString>& first, ZUNODynamicArray<ZUNOString>& second,
+                                      ZUNODynamicArray<ZUNOString>& third) {
+  if (&first != &lodInfo1_) first = lodInfo1_;
+  if (&second != &lodInfo2_) second = lodInfo2_;
+  if (&third != &lodInfo3_) third = lodInfo3_;
+}
+
+void ZUNOJTDataDoc::SetPropertyNameVsMetaDataMap(ZUNOString& propertyName, ZUNOJTMetaData*& metaData) {
+  const int first = propertyName.indexOf(kPropertyNameSeparator);
+  if (first < 0) return;
+  const int begin = first + static_cast<int>(kPropertyNameSeparator.length());
+  const int second = propertyName.indexOf(kPropertyNameSeparator, begin);
+  ZUNOString key = propertyName.substring(begin, second);  // -1: to the end
+  propertyNameMap_.Insert(key, metaData);
+}
+
+void ZUNOJTDataDoc::GetPropertyNameVsMetaDataMapInfo(ZUNOString& key, ZUNOJTMetaData*& metaData) {
+  propertyNameMap_.Find(key, metaData);
 }
 
 void ZUNOJTDataDoc::GetTrimmedName(MbString* text, ZUNOString& out) {

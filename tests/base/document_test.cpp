@@ -98,7 +98,7 @@ const Forwarding kForwarding[] = {
        ZUNOJTEntityPtr e;
        return hex(d.GetDataByIndex(0, e));
      },
-     "0x1000001", "0x0"},
+     "0x1000001", "0x1000001"},  // the fresh model holds no entity at index 0
     {"SetData", [](ZUNOJTDocument& d) { return hex(d.SetData(ZUNOJTEntityPtr())); }, "0x1000001", "0x0"},
     {"SetVisualEntity (empty handle)",
      [](ZUNOJTDocument& d) {
