@@ -41,6 +41,7 @@ void BM_MemoryReaderInt32(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     ZUNOJTReader* r = new ZUNOJTReaderMemory(Copy(), static_cast<int>(kBytes), 10, 0);
+    benchmark::DoNotOptimize(r);  // a call through the interface, as readers of elements make it
     state.ResumeTiming();
     int sum = 0;
     for (size_t i = 0; i < kInts; ++i) sum += r->ReadInt32();
@@ -136,6 +137,7 @@ void BM_FileReaderInt32(benchmark::State& state) {
     ZUNOJTReaderFile reader(file, false, true);
     reader.GetBinaryBuffer();
     ZUNOJTReader* r = &reader;
+    benchmark::DoNotOptimize(r);
     for (auto _ : state) {
       r->Seek(0);
       int sum = 0;

@@ -79,7 +79,7 @@ template <typename T, typename HostRead>
 T ZUNOJTReaderFile::ReadPrimitive(HostRead read) {
   ZUNODefaultBinaryBuffer* b = buffer_.get();
   T v{};
-  if (ZUNOJTReaderFile::GetRemaining() < sizeof(T) || read(*b, v) != 0) {
+  if (!b || b->GetOffset() > b->GetFileSize() || b->GetFileSize() - b->GetOffset() < sizeof(T) || read(*b, v) != 0) {
     MarkOverrun();
     return T{};
   }
