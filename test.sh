@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 . ./scripts/deps.sh
 jt_install_deps
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${JT_JOBS:-$(nproc 2>/dev/null || echo 4)}  # JT_JOBS caps the parallel build
 run_tree() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJT_BUILD_TESTS=ON -DJT_BUILD_BENCH=ON "$@"
