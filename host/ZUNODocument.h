@@ -2,7 +2,10 @@
 // options and user options of one document and its translation context. A
 // library implements a document by overriding the virtual operations.
 #pragma once
+#include <memory>
+
 #include "ZUNOConverter.h"
+#include "ZUNODocumentInformation.h"
 #include "ZUNOFile.h"
 #include "ZUNOOption.h"
 #include "ZUNOReferenceCount.h"
@@ -31,6 +34,17 @@ public:
   }
   ZUNOConverter* GetTranslationContext() const { return context_; }
 
+  // The file-header record: 0 and the record, null until InitializeFileHeader.
+  ZUNOResult GetFileHeader(ZUNODocumentInformation*& record) const {
+    record = fileHeader_.get();
+    return 0;
+  }
+  // Makes an empty record unless one exists. 0.
+  ZUNOResult InitializeFileHeader() {
+    if (!fileHeader_) fileHeader_ = std::make_unique<ZUNODocumentInformation>();
+    return 0;
+  }
+
   // Host defaults of the operations a document class overrides.
   virtual ZUNOResult GetType(ZUNOString& type) { (void)type; return kNotProvided; }
   virtual ZUNOResult SetNativeDocument(void* native, ZUNOString name) { (void)native; (void)name; return kNotProvided; }
@@ -53,4 +67,5 @@ private:
   ZUNOOptions options_;
   ZUNOOptions userOptions_;
   ZUNOConverter* context_ = nullptr;
+  std::unique_ptr<ZUNODocumentInformation> fileHeader_;
 };

@@ -1,7 +1,9 @@
 #include "ZUNOEvents.h"
 
 #include <cstdarg>
+#include <clocale>
 #include <cstdio>
+#include <locale.h>
 
 namespace {
 std::vector<ZUNOEventRecord>& store() {
@@ -44,6 +46,7 @@ const char* ZUNOEventRecorder::KindName(ZUNOEventKind kind) {
     case ZUNOEventKind::StageFinished: return "stage_finished";
     case ZUNOEventKind::StartEntity: return "start";
     case ZUNOEventKind::Library: return "library";
+    case ZUNOEventKind::StartRepair: return "repair";
   }
   return "event";
 }
@@ -65,16 +68,39 @@ void ZUNODebug::Printf(const char* format, ...) {
   va_end(args);
 }
 
-void ZUNOInfo::PrintfAsItIs(const char* text) { ZUNOEventRecorder::Record(ZUNOEventKind::Info, text ? text : ""); }
+void ZUNOInfo::PrintfAsItIs(const char* format, ...) {
+  if (!format) return;
+  // %ls converts through the character type of the thread's locale; under a
+  // UTF-8 one every wide text converts instead of failing the whole line.
+  locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  locale_t previous = utf8 ? uselocale(utf8) : static_cast<locale_t>(0);
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  if (utf8) {
+    uselocale(previous);
+    freelocale(utf8);
+  }
+  ZUNOEventRecorder::Record(ZUNOEventKind::Info, std::move(text));
+}
 
-void ZUNOConversionStageEvent::Fire(const ZUNOString& stage) {
-  ZUNOEventRecorder::Record(ZUNOEventKind::ConversionStage, stage.toUTF8());
+void KELMEventBus::Fire(const KELMConversionStageEvent& event) {
+  char numbers[96];
+  std::snprintf(numbers, sizeof numbers, " count=%d weight=%g flag=%d", event.GetCount(), event.GetWeight(),
+                event.GetFlag() ? 1 : 0);
+  ZUNOEventRecorder::Record(event.IsFinished() ? ZUNOEventKind::StageFinished : ZUNOEventKind::ConversionStage,
+                            event.GetStageName().toUTF8() + numbers);
 }
-void ZUNOConversionStageEvent::SetFinished(const ZUNOString& stage) {
-  ZUNOEventRecorder::Record(ZUNOEventKind::StageFinished, stage.toUTF8());
+
+void ZUNOStartTranslateEntityEvent::Fire(const ZUNOString& stage, const ZUNOString& entity, int index) {
+  ZUNOEventRecorder::Record(ZUNOEventKind::StartEntity,
+                            stage.toUTF8() + ", " + entity.toUTF8() + ", " + std::to_string(index));
 }
-void ZUNOStartTranslateEntityEvent::Fire(const ZUNOString& entity) {
-  ZUNOEventRecorder::Record(ZUNOEventKind::StartEntity, entity.toUTF8());
+
+void ZUNOStartTranslateRepairEvent::Fire(const ZUNOString& stage, const ZUNOString& kind, int count) {
+  ZUNOEventRecorder::Record(ZUNOEventKind::StartRepair,
+                            stage.toUTF8() + ", " + kind.toUTF8() + ", " + std::to_string(count));
 }
 
 bool ZUNOIxoSystem::IsActivated() { return g_activated; }

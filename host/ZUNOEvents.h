@@ -15,6 +15,7 @@ enum class ZUNOEventKind {
   StageFinished,    // conversion-stage event finished
   StartEntity,      // ZUNOStartTranslateEntityEvent::Fire
   Library,          // library loader activity
+  StartRepair,      // ZUNOStartTranslateRepairEvent::Fire
 };
 
 struct ZUNOEventRecord {
@@ -47,17 +48,52 @@ struct ZUNODebug {
 };
 
 struct ZUNOInfo {
-  // The text is logged as it stands.
-  static void PrintfAsItIs(const char* text);
+  // printf formatting (wide %ls arguments are written as UTF-8); the result
+  // goes to the information log as it stands, with no prefix.
+  static void PrintfAsItIs(const char* format, ...) __attribute__((format(printf, 1, 2)));
 };
 
-struct ZUNOConversionStageEvent {
-  static void Fire(const ZUNOString& stage);
-  static void SetFinished(const ZUNOString& stage);
+// A conversion stage with its number of steps and its share of the whole
+// translation. Firing records "NAME count=N weight=W flag=F" as a stage
+// event, or as a finished-stage event once SetFinished was called.
+class KELMConversionStageEvent {
+public:
+  KELMConversionStageEvent(const ZUNOString& name, int count, double weight, bool flag)
+      : name_(name), count_(count), weight_(weight), flag_(flag) {}
+  virtual ~KELMConversionStageEvent() = default;
+
+  void SetFinished() { finished_ = true; }
+  bool IsFinished() const { return finished_; }
+  const ZUNOString& GetStageName() const { return name_; }
+  int GetCount() const { return count_; }
+  double GetWeight() const { return weight_; }
+  bool GetFlag() const { return flag_; }
+
+private:
+  ZUNOString name_;
+  int count_;
+  double weight_;
+  bool flag_;
+  bool finished_ = false;
+};
+
+class ZUNOConversionStageEvent : public KELMConversionStageEvent {
+public:
+  using KELMConversionStageEvent::KELMConversionStageEvent;
+};
+
+struct KELMEventBus {
+  static void Fire(const KELMConversionStageEvent& event);
 };
 
 struct ZUNOStartTranslateEntityEvent {
-  static void Fire(const ZUNOString& entity);
+  // Records "STAGE, ENTITY, INDEX".
+  static void Fire(const ZUNOString& stage, const ZUNOString& entity, int index);
+};
+
+struct ZUNOStartTranslateRepairEvent {
+  // Records "STAGE, KIND, COUNT".
+  static void Fire(const ZUNOString& stage, const ZUNOString& kind, int count);
 };
 
 // Host system flags, false by default; tests and the host program set them.

@@ -141,6 +141,20 @@ std::string ZUNOString::toUTF8() const {
   return out;
 }
 
+std::wstring ZUNOString::toWide() const {
+  std::wstring out;
+  out.reserve(s_.size());
+  for (size_t i = 0; i < s_.size(); ++i) {
+    uint32_t cp = s_[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s_.size() && s_[i + 1] >= 0xDC00 && s_[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (s_[i + 1] - 0xDC00);
+      ++i;
+    }
+    out.push_back(static_cast<wchar_t>(cp));
+  }
+  return out;
+}
+
 size_t ZUNOString::convertToUTF8(char* buf, size_t size) const {
   if (!buf || size == 0) return 0;
   std::string u = toUTF8();

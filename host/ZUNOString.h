@@ -42,6 +42,8 @@ public:
   // Writes NUL-terminated UTF-8 into buf (truncated to size-1 bytes); returns bytes written.
   size_t convertToUTF8(char* buf, size_t size) const;
   std::string toUTF8() const;
+  // One wchar_t per code point (surrogate pairs joined), for %ls formats.
+  std::wstring toWide() const;
 
   ZUNOString& operator+=(const ZUNOString& other) { s_ += other.s_; return *this; }
   friend ZUNOString operator+(ZUNOString a, const ZUNOString& b) { a += b; return a; }
