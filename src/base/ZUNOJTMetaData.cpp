@@ -1,10 +1,13 @@
 #include "ZUNOJTMetaData.h"
 
+#include "ZUNOJTConstants.h"
+#include "ZUNOJTReader.h"
+
 ZUNOJTMetaData::ZUNOJTMetaData() = default;
 ZUNOJTMetaData::~ZUNOJTMetaData() = default;
 
 void ZUNOJTMetaData::ReadConcreteMetaData(ZUNOJTReader* reader, _GUID& guid) {
-  (void)reader;
+  if (reader && jt::GetSwitches().dumpJTData > 0) reader->DumpBuffer();
   elementGuid_ = guid;
 }
 

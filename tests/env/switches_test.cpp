@@ -6,6 +6,7 @@
 #include "ByteWriter.h"
 #include "TempDir.h"
 #include "ZUNOJTConstants.h"
+#include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderMemory.h"
 
 namespace {
@@ -55,6 +56,15 @@ TEST_F(DumpOn, NumbersDumpFilesFromZero) {
     EXPECT_EQ(ReadFileBytes(dir() / name), bytesFor(i));
   }
   EXPECT_FALSE(std::filesystem::exists(dir() / "JT_dump_3.bin"));
+
+  // The PMI meta-data read has its reader write the whole buffer first.
+  ByteWriter pmi;
+  pmi.u8(9).u8(8).u8(7).u8(6);
+  ZUNOJTReaderMemory r(pmi.allocCopy(), 4, 10, 0);
+  _GUID guid{0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+  ZUNOJTMetaData meta;
+  meta.ReadConcreteMetaData(&r, guid);
+  EXPECT_EQ(ReadFileBytes(dir() / "JTReaderMemory.bin"), pmi.bytes());
 }
 
 TEST_F(DumpOff, WritesNothingAndKeepsTheCounter) {
