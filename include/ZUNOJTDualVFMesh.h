@@ -34,6 +34,11 @@ public:
     uint16_t valence = 0;
     int32_t group = -1;
     ZUNODynamicArray<int> faceSlots;  // face per slot, -1 while empty
+    // Valid faces among the slots and their degree sum, kept as slots are
+    // written; exact unless a slot was given a face that did not exist yet.
+    int32_t knownFaces = 0;
+    int64_t knownDegrees = 0;
+    bool namesLaterFace = false;
   };
 
   // Group-boundary record of one position, alive only while edges are gathered.
@@ -109,6 +114,9 @@ public:
   bool isValidFace(int f) const;
   int findFaceSlot(int v, int f) const;  // first slot of v holding f, -1 for none
   int findVtxSlot(int f, int v) const;   // first slot of f holding v (-1: first empty), -1 for none
+  // The number of slots of v holding a valid face and the sum of their
+  // degrees, without a walk over the slots.
+  void knownFaces(int v, int& count, int64_t& degreeSum) const;
 
   int numVts() const { return numVts_; }
   int numFaces() const { return numFaces_; }

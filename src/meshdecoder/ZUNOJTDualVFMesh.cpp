@@ -123,8 +123,38 @@ ZUNOJTDualVFMesh::FaceEnt* ZUNOJTDualVFMesh::faceEnt(int f) {
 bool ZUNOJTDualVFMesh::setVtxFace(int v, int slot, int f) {
   VtxEnt* e = vtxEnt(v);
   if (!e || slot < 0 || slot >= e->valence) return false;
+  // A face's validity never changes once it exists, so what was counted
+  // when written is still what counts now.
+  const int old = e->faceSlots[slot];
+  if (isValidFace(old)) {
+    --e->knownFaces;
+    e->knownDegrees -= degree(old);
+  }
   e->faceSlots[slot] = f;
+  if (isValidFace(f)) {
+    ++e->knownFaces;
+    e->knownDegrees += degree(f);
+  } else if (f >= numFaces_) {
+    e->namesLaterFace = true;
+  }
   return true;
+}
+
+void ZUNOJTDualVFMesh::knownFaces(int v, int& count, int64_t& degreeSum) const {
+  count = 0;
+  degreeSum = 0;
+  const VtxEnt* e = vtxEnt(v);
+  if (!e) return;
+  if (!e->namesLaterFace) {
+    count = e->knownFaces;
+    degreeSum = e->knownDegrees;
+    return;
+  }
+  for (int f : e->faceSlots)
+    if (isValidFace(f)) {
+      ++count;
+      degreeSum += degree(f);
+    }
 }
 
 bool ZUNOJTDualVFMesh::setFaceVtx(int f, int slot, int v) {

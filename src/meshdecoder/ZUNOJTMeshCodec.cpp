@@ -21,6 +21,15 @@ constexpr int kLineActivateRemaining = 231;
 constexpr int kActiveWindow = 16;
 
 int prevSlot(int s, int count) { return s == 0 ? count - 1 : s - 1; }
+
+// The first empty slot of f at or after `from`. The codec only ever writes
+// polygons into face slots, never -1, so the slots before one it filled stay
+// filled and the search need not start at 0 again.
+int firstEmptyFrom(const ZUNOJTDualVFMesh& m, int f, int from) {
+  for (int s = from; s < m.degree(f); ++s)
+    if (m.vtx(f, s) == -1) return s;
+  return -1;
+}
 int nextSlot(int s, int count) { return s == count - 1 ? 0 : s + 1; }
 }  // namespace
 
@@ -39,6 +48,7 @@ void ZUNOJTMeshCodec::Run() {
   activeFaces_.Clear();
   faceDone_.resize(0);
   nextAttr_ = 0;
+  faceSlots_ = 0;
   stopped_ = false;
   if (driver_) {
     mesh_->ReserveVtxArray(driver_->ValenceSymbolCount());
@@ -59,7 +69,7 @@ void ZUNOJTMeshCodec::RunComponent(bool& found) {
   for (int s = 0; s < m->valence(v) && !stopped_; ++s) ActivateFace(v, s);
 
   for (int f = NextActiveFace(); f != -1 && !stopped_; f = NextActiveFace()) {
-    for (int s = m->findVtxSlot(f, -1); s != -1; s = m->findVtxSlot(f, -1)) {
+    for (int s = firstEmptyFrom(*m, f, 0); s != -1; s = firstEmptyFrom(*m, f, s)) {
       const int u = ioVtx(f, s);
       if (u < 0) {
         // No polygon can fill the slot, so no later step can make progress.

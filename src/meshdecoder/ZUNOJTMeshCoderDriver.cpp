@@ -99,6 +99,9 @@ void ZUNOJTMeshCoderDriver::ResetCursors() {
   std::fill(std::begin(attrMaskCursor_), std::end(attrMaskCursor_), 0);
   valenceCursor_ = groupCursor_ = flagCursor_ = 0;
   highDegreeWordCursor_ = splitFaceCursor_ = splitPosCursor_ = 0;
+  valenceSlotTotal_ = 0;
+  for (int c : streams_.valences)
+    if (c > 0 && c <= ZUNOJTDualVFMesh::kMaxSlots) valenceSlotTotal_ += c;
 }
 
 void ZUNOJTMeshCoderDriver::CheckStreamsUsedUp() const {
@@ -153,16 +156,13 @@ int ZUNOJTMeshCoderDriver::NextSplitPos() { return take(streams_.splitPositions,
 
 int ZUNOJTMeshCoderDriver::FaceDegreeContext(int v, const ZUNOJTDualVFMesh* mesh) {
   if (!mesh) return -1;
-  const int n = mesh->valence(v);
-  int64_t known = 0;
+  // Kept by the mesh: a walk over the slots here would make activating all
+  // slots of a polygon quadratic in its valence.
+  int count = 0;
   int64_t degreeSum = 0;  // up to 65535 slots of up to 65535 each
-  for (int s = 0; s < n; ++s) {
-    const int f = mesh->face(v, s);
-    if (!mesh->isValidFace(f)) continue;
-    ++known;
-    degreeSum += mesh->degree(f);
-  }
-  switch (n) {
+  mesh->knownFaces(v, count, degreeSum);
+  const int64_t known = count;
+  switch (mesh->valence(v)) {
     case 3: return degreeSum < 6 * known ? 0 : degreeSum == 6 * known ? 1 : 2;
     case 4: return degreeSum < 4 * known ? 3 : degreeSum == 4 * known ? 4 : 5;
     case 5: return 6;

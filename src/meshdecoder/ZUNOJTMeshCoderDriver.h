@@ -59,6 +59,10 @@ public:
   static int FaceDegreeContext(int vtx, const ZUNOJTDualVFMesh* mesh);
   int ValenceSymbolCount() const;
   int FaceDegreeSymbolCount() const;
+  // Sum of the valence symbols that can make a polygon, taken when Decode
+  // starts. Every polygon corner is one slot of one position, so the faces
+  // of consistent streams never have more slots in all.
+  int64_t ValenceSlotTotal() const { return valenceSlotTotal_; }
 
 private:
   void ResetCursors();
@@ -75,4 +79,5 @@ private:
   int highDegreeWordCursor_ = 0;
   int splitFaceCursor_ = 0;
   int splitPosCursor_ = 0;
+  int64_t valenceSlotTotal_ = 0;
 };

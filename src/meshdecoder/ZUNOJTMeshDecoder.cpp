@@ -10,6 +10,7 @@ namespace {
 // Lines reported to the assertion service.
 constexpr int kLineBadValence = 60;  // 0, or more slots than 16 bits hold
 constexpr int kLineBadDegree = 75;   // more slots than 16 bits hold
+constexpr int kLineSlotsBeyondValences = 80;  // more face slots than polygon corners
 constexpr int kLineTooManyAttrs = 89;
 constexpr int kLineSplitFaceBelow = 110;
 constexpr int kLineSplitFaceRange = 118;
@@ -44,6 +45,13 @@ int ZUNOJTMeshDecoder::ioFace(int v, int) {
     Stop();
     return -2;
   }
+  // Slots no polygon could fill would only be allocated to stay empty.
+  if (faceSlots_ + d > driver_->ValenceSlotTotal()) {
+    Zk_ErrMgr::doAssert(__FILE__, kLineSlotsBeyondValences);
+    Stop();
+    return -2;
+  }
+  faceSlots_ += d;
   const int f = mesh_->numFaces();
   int a = 0;
   if (d > ZUNOJTDualVFMesh::cMBits) {

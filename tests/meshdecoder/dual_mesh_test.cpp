@@ -254,3 +254,41 @@ TEST(DualMesh, ClearAndReserve) {
   ASSERT_TRUE(m.newVtx(0, 4));  // indices start again at 0
   EXPECT_EQ(m.valence(0), 4);
 }
+
+TEST(DualMesh, KnownFacesFollowSlotWrites) {
+  ZUNOJTDualVFMesh m;
+  ASSERT_TRUE(m.newVtx(0, 4));
+  ASSERT_TRUE(m.newVtx(1, 2));
+  m.newFace(0, 5, 0, uint64_t{0});
+  m.newFace(1, 0, 0, uint64_t{0});  // degree 0: not a valid face
+  m.newFace(2, 7, 0, uint64_t{0});
+  struct Step {
+    int slot, face;
+    int count;
+    int64_t sum;
+  } steps[] = {
+      {0, 0, 1, 5}, {1, 2, 2, 12}, {1, 0, 2, 10},  // overwritten: 7 out, 5 in
+      {2, 1, 2, 10}, {0, -1, 1, 5}, {3, 9, 1, 5},  // face 9 does not exist (yet)
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.slot);
+    ASSERT_TRUE(m.setVtxFace(0, s.slot, s.face));
+    int count = -1;
+    int64_t sum = -1;
+    m.knownFaces(0, count, sum);
+    EXPECT_EQ(count, s.count);
+    EXPECT_EQ(sum, s.sum);
+  }
+  // Once faces up to 9 exist, the slot that named face 9 early counts.
+  for (int f = 3; f <= 9; ++f) m.newFace(f, 3, 0, uint64_t{0});
+  int count = 0;
+  int64_t sum = 0;
+  m.knownFaces(0, count, sum);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(sum, 8);
+  m.knownFaces(1, count, sum);
+  EXPECT_EQ(count, 0);
+  m.knownFaces(7, count, sum);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(sum, 0);
+}

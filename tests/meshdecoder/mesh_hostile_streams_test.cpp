@@ -56,10 +56,13 @@ TEST(MeshHostileStreams, DecodeEndsInsideTheArraysAndReports) {
   };
   std::vector<Case> cases;
 
-  // Face 0 keeps an empty slot and no polygon is left to fill it.
-  MeshStreamSet valencesEnd = OneVertex(2);
+  // The second polygon fills face 0's slot 1 and, walking round, its slot 0
+  // again; slot 2 stays empty and no polygon is left for it.
+  MeshStreamSet valencesEnd = OneVertex(3);
+  valencesEnd.valences = {3, 3};
+  valencesEnd.groups = {0, 0};
   valencesEnd.faceDegrees[0] = {1, 1};
-  valencesEnd.attrMasks[0] = {1, 1, 1};
+  valencesEnd.attrMasks[0] = {1, 1};
   cases.push_back({"valences end while a face has an empty slot", valencesEnd, {{kCodec, 120}}});
 
   MeshStreamSet splitEnds;
@@ -92,10 +95,13 @@ TEST(MeshHostileStreams, DecodeEndsInsideTheArraysAndReports) {
   tooManyBits.attrMasks[0] = {0b111};
   cases.push_back({"more mask bits than slots", tooManyBits, {{kDecoder, 89}}});
 
-  MeshStreamSet wordsShort = OneVertex(70);
-  wordsShort.attrMasks[7].clear();
-  wordsShort.highDegreeWords = {1, 0};
+  MeshStreamSet wordsShort;
+  wordsShort.valences = {70};
+  wordsShort.faceDegrees[7] = {70};
+  wordsShort.highDegreeWords = {1, 0};  // three needed
   cases.push_back({"high-degree words end inside a mask", wordsShort, {{kDriver, 150}}});
+
+  cases.push_back({"face slots beyond all polygon corners", OneVertex(70), {{kDecoder, 80}}});
 
   // A real encoding with its last high-degree words cut off.
   MeshStreamSet bipyramidShort = EncodeTestMesh(Bipyramid(70)).streams;
