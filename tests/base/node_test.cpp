@@ -6,6 +6,7 @@
 #include "ZUNOJTDocument.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
+#include "ZUNOJTLODNodeData.h"
 #include "ZUNOJTLateLoadedPropertyAtomData.h"
 #include "ZUNOJTMaterialAttributeData.h"
 #include "ZUNOJTOptions.h"
@@ -14,7 +15,10 @@
 #include "ZUNOJTPartitionNodeData.h"
 #include "ZUNOJTRangeLODNodeData.h"
 #include "ZUNOJTResultCodes.h"
+#include "ZUNOJTPointSetShapeNodeData.h"
 #include "ZUNOJTShapeAttributes.h"
+#include "ZUNOJTShapeLODNodeData.h"
+#include "ZUNOJTSwitchNodeData.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTextureImageAttributeData.h"
 #include "ZUNOJTTransformData.h"
@@ -52,6 +56,28 @@ std::unique_ptr<ZUNOJTStringPropertyAtomData> Atom(const std::u16string& text) {
   return a;
 }
 }  // namespace
+
+TEST(NodeTypes, CodesByClassAndNoObjectType) {
+  ZUNOJTPartitionNodeData partition;
+  ZUNOJTGroupNodeData group;
+  ZUNOJTInstanceNodeData instance;
+  ZUNOJTPartNodeData part;
+  ZUNOJTMetaNodeData meta;
+  ZUNOJTLODNodeData lod;
+  ZUNOJTRangeLODNodeData range;
+  ZUNOJTSwitchNodeData sw;
+  ZUNOJTBaseShapeNodeData shape;
+  ZUNOJTVertexShapeNodeData vertex;
+  ZUNOJTShapeLODNodeData triStrip;
+  ZUNOJTPointSetShapeNodeData points;
+  const ZUNOJTBaseNodeData* nodes[] = {&partition, &group, &instance, &part, &meta, &lod,
+                                       &range, &sw, &shape, &vertex, &triStrip, &points};
+  for (int code = 1; code <= 12; ++code) {
+    EXPECT_EQ(nodes[code - 1]->GetNodeType(), code);
+    EXPECT_EQ(nodes[code - 1]->GetObjectType(), -1);
+    EXPECT_EQ(nodes[code - 1]->GetObjectId(), -1);
+  }
+}
 
 TEST(NodeColor, LastMaterialAmongTheAttributesWins) {
   auto first = Material(0.1f);
@@ -128,6 +154,16 @@ TEST(NodeShapeAttributes, LastToFirstNamedOnTheSharedObjects) {
   EXPECT_EQ(textures[0].get(), texture.GetTextureAttribute().get());
   EXPECT_EQ(texture.GetTextureAttribute()->GetTextureName(), ZUNOString("wood"));
   EXPECT_EQ(attrs->GetPaletteMaps().size(), 1u);
+
+  // Last to first: a second material comes out ahead of the first.
+  auto later = Material(0.9f);
+  n.AddAttributePointer(later.get());
+  auto again = std::make_shared<ZUNOJTShapeAttributes>();
+  ASSERT_TRUE(n.GetShapeAttributes(again));
+  ASSERT_EQ(again->GetMaterialAttributes(materials), jt::kOk);
+  ASSERT_EQ(materials.size(), 2u);
+  EXPECT_EQ(materials[0].get(), later->GetMaterial().get());
+  EXPECT_EQ(materials[1].get(), material->GetMaterial().get());
 
   ZUNOJTBaseNodeData::ShapeAttributesPtr none;
   EXPECT_FALSE(n.GetShapeAttributes(none));
