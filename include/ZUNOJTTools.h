@@ -1,5 +1,11 @@
 // Stateless services of the JT container.
 //
+// Compressed packets, quantizers and float assembly: every decoding operation
+// is safe on any input; a packet that cannot be decoded throws Zk_Exception
+// ("Encountered problem in reading input JT file."), which the caller's
+// element boundary catches. Buffers handed in are owned by the caller, who
+// also states their length.
+//
 // Segments and elements: the segment header, the logical element header that
 // says how the segment data is compressed, the inflation of that data (zlib or
 // LZMA) into a memory reader, the element loops and the dispatch of each
@@ -13,6 +19,9 @@
 #pragma once
 #include <cstdint>
 
+#include "ZUNODynamicArray.h"
+#include "ZUNOHashList.h"
+#include "ZUNOJTCDP.h"
 #include "ZUNOJTExport.h"
 #include "ZUNOJTTypes.h"
 
@@ -73,4 +82,48 @@ public:
   // reader's 32-bit size). Lowering it is for tests and constrained hosts.
   static uint64_t GetMaxInflatedSize();
   static void SetMaxInflatedSize(uint64_t bytes);
+
+  // Compressed data packets, quantizers and float assembly.
+
+  // One packet of either version: files up to major version 9 go to the
+  // version-1 decoder, later ones to the version-2 reader (cdp 1 read as 3).
+  // cdp 0 replaces ints, any other cdp replaces doubles. A null reader does nothing.
+  static void CodecLocal(ZUNOJTReader* reader, CDP cdp, PredictorType predictor, ZUNODynamicArray<int>& ints,
+                         ZUNODynamicArray<double>& doubles);
+  // The version-2 half of CodecLocal, without the version test or the cdp mapping.
+  static void Codec2Version2(ZUNOJTReader* reader, CDP cdp, PredictorType predictor, ZUNODynamicArray<int>& ints,
+                             ZUNODynamicArray<double>& doubles);
+  // As CodecLocal, the decoded ints added to a hash list (present values are not added again).
+  static void CodecHash(ZUNOJTReader* reader, CDP cdp, PredictorType predictor, ZUNOHashList<int>& ints,
+                        ZUNODynamicArray<double>& doubles);
+
+  // Zero records without a reader.
+  static uQdata ReadUniformQuantizerData(ZUNOJTReader* reader);
+  static colorQdata ReadColorQuantizerData(ZUNOJTReader* reader);
+
+  // Appends the dequantized codes.
+  static void DecodeQuantization(const ZUNODynamicArray<int>& codes, const uQdata& quantizer,
+                                 ZUNODynamicArray<float>& out);
+  // Appends the low 32 bits of each quantized value.
+  static void CodeQuantization(ZUNODynamicArray<unsigned int>& out, const uQdata& quantizer,
+                               const ZUNODynamicArray<float>& values);
+  // Appends floats with the bit pattern (exponent << 23) | mantissa, over the
+  // shorter of the two arrays.
+  static void AssembleExponentAndMantissae(const ZUNODynamicArray<int>& exponents,
+                                           const ZUNODynamicArray<int>& mantissae, ZUNODynamicArray<float>& out);
+
+  // Interleaved writers: item i goes to 32-bit word offset + i x stride of the
+  // buffer (stride and offset are signed 8-bit counts of words). Positions that
+  // fall outside the bufferBytes bytes of the buffer are skipped.
+  static void DecodeQuantizationBytes(const ZUNODynamicArray<int>& codes, const uQdata& quantizer, char stride,
+                                      char offset, unsigned char*& buffer, uint64_t bufferBytes);
+  static void AssembleExponentAndMantissaeBytes(const ZUNODynamicArray<int>& exponents,
+                                                const ZUNODynamicArray<int>& mantissae, char stride, char offset,
+                                                unsigned char*& buffer, uint64_t bufferBytes);
+  // Each int written unchanged (the raw bit pattern of a float).
+  static void AssembleFloatBytes(const ZUNODynamicArray<int>& values, char stride, char offset,
+                                 unsigned char*& buffer, uint64_t bufferBytes);
+
+  // 32-bit words that hold a code text of length bits: (length + 31) >> 5.
+  static int GetWordLengthFromCodeTextLength(int length);
 };

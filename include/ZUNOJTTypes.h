@@ -63,3 +63,18 @@ struct MbString {
 struct ZUNOJTDate {
   int16_t year, month, day, hour, minute, second;  // month counted from 0
 };
+
+// Uniform quantizer record; 9 bytes in the file (F32 minimum, F32 maximum, U8 bit count).
+struct uQdata {
+  float minimum;
+  float maximum;
+  uint32_t bitCount;
+};
+
+// Colour quantizer record. The file holds U8 flag, then four U8 bit counts
+// (flag 1, HSV form) or four uQdata (red, green, blue, alpha).
+struct colorQdata {
+  uint8_t hsvFlag;
+  uQdata red, green, blue, alpha;         // RGB form only
+  uint32_t hueBits, saturationBits, valueBits, alphaBits;  // HSV form only
+};

@@ -1,0 +1,80 @@
+// Registers of the 16-bit range decoder that both packet generations share,
+// and its decoding steps.
+#pragma once
+#include <cstdint>
+
+#include "ZUNOJTCodecFailure.h"
+
+struct ArithmeticCodecState {
+  uint16_t code = 0;
+  uint16_t low = 0;
+  uint16_t high = 0xFFFF;
+  uint32_t bitBuffer = 0;  // current code word, consumed from the top
+  int32_t bitsLeft = 0;
+
+  // Starts on the first code word. bitsLeft is 16 for version 1 and the
+  // word's valid bits minus 16 for version 2.
+  void Start(uint32_t firstWord, int32_t startBitsLeft) {
+    code = static_cast<uint16_t>(firstWord >> 16);
+    bitBuffer = firstWord << 16;
+    low = 0;
+    high = 0xFFFF;
+    bitsLeft = startBitsLeft;
+  }
+
+  // The count to look up for a context of the given total (low 16 bits are used).
+  uint32_t Count(uint32_t total) const {
+    uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
+    return ((static_cast<uint32_t>(code) - static_cast<uint32_t>(low) + 1u) * total - 1u) / range;
+  }
+
+  // Narrows the range to the symbol [cumulative, cumulative + occurrence) of a
+  // context total. A total whose low 16 bits are 0 would divide by zero, and
+  // a range that comes out empty can only come from a corrupt table: both
+  // stop the packet.
+  void Update(uint32_t cumulative, uint32_t occurrence, uint32_t total) {
+    uint32_t t16 = total & 0xFFFFu;
+    if (t16 == 0) jt::ThrowCorruptPacket();
+    uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
+    uint32_t c = cumulative & 0xFFFFu;
+    uint32_t end = (c + (occurrence & 0xFFFFu)) & 0xFFFFu;
+    uint16_t newHigh = static_cast<uint16_t>(low + (end * range) / t16 - 1u);
+    uint16_t newLow = static_cast<uint16_t>(low + (c * range) / t16);
+    if (newHigh < newLow) jt::ThrowCorruptPacket();
+    high = newHigh;
+    low = newLow;
+  }
+
+  // Shifts out settled bits and undoes the near-midpoint straddle. fetch(word,
+  // bitsLeft) supplies the next code word and returns false when none is left.
+  template <typename Fetch>
+  void Renormalise(Fetch fetch) {
+    for (;;) {
+      if (((low ^ high) & 0x8000u) == 0) {
+        // settled top bit
+      } else if ((low & 0x4000u) != 0 && (high & 0x4000u) == 0) {
+        code ^= 0x4000u;
+        low &= 0x3FFFu;
+        high |= 0x4000u;
+      } else {
+        return;
+      }
+      low = static_cast<uint16_t>(low << 1);
+      high = static_cast<uint16_t>((high << 1) + 1u);
+      code = static_cast<uint16_t>(code << 1);
+      if (bitsLeft == 0) {
+        uint32_t word;
+        int32_t refill;
+        if (fetch(word, refill)) {
+          bitBuffer = word;
+          bitsLeft = refill;
+        }
+      }
+      code = static_cast<uint16_t>(code | (bitBuffer >> 31));
+      bitBuffer <<= 1;
+      // Past the last word bitsLeft only goes down and never reaches 0
+      // again; stopping at -1 keeps it from wrapping.
+      if (bitsLeft > -1) --bitsLeft;
+    }
+  }
+};

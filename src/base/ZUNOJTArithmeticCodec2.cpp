@@ -1,0 +1,152 @@
+#include "ZUNOJTArithmeticCodec2.h"
+
+#include <algorithm>
+
+#include "CodeTextBitBuffer.h"
+#include "ZUNOJTReader.h"
+
+namespace {
+
+// Bit-packed fields taken from a reader one byte at a time.
+class TableBits {
+public:
+  explicit TableBits(ZUNOJTReader* reader) : reader_(reader) {}
+  uint32_t Read(int n) {
+    while (bits_.GetAvailableBitCount() < n) {
+      unsigned char* byte = reader_->ReadBytes(1);
+      if (!byte) jt::ThrowCorruptPacket();
+      bits_.AppendBytes(byte, 1);
+      JTMemoryFree(byte);
+    }
+    return bits_.ReadBits(n);
+  }
+  // Bits still to come: those buffered plus the reader's bytes.
+  uint64_t Supply() const {
+    return static_cast<uint64_t>(bits_.GetAvailableBitCount()) + reader_->GetRemaining() * 8;
+  }
+
+private:
+  ZUNOJTReader* reader_;
+  CodeTextBitBuffer bits_;
+};
+
+template <typename T>
+T widen32(int32_t v) {
+  return static_cast<T>(v);
+}
+
+}  // namespace
+
+template <typename T>
+bool ZUNOJTArithmeticCodec2<T>::ReadProbabilityContextTable(ZUNOJTReader* reader,
+                                                            ZUNOJTProbabilityContext2<T>& context) {
+  const bool jt9 = reader->GetMajorVersion() < 10;
+  TableBits bits(reader);
+  const int entryCount = static_cast<int>(bits.Read(16));
+  const int symbolBits = jt9 ? static_cast<int>(bits.Read(6)) : 1;
+  const int occurrenceBits = static_cast<int>(bits.Read(6));
+  const int valueBits = static_cast<int>(bits.Read(jt9 ? 6 : 7));
+  const uint32_t minimum = bits.Read(32);
+  const uint64_t entryBits = static_cast<uint64_t>(symbolBits + occurrenceBits + valueBits);
+  if (entryBits * static_cast<uint64_t>(entryCount) > bits.Supply()) jt::ThrowCorruptPacket();
+  context.Reserve(entryCount);
+  bool escape = false;
+  for (int i = 0; i < entryCount; ++i) {
+    ZUNOJTCntxEntry2<T> e;
+    uint32_t symbol = bits.Read(symbolBits);
+    e.occurrenceCount = bits.Read(occurrenceBits);
+    e.value = widen32<T>(static_cast<int32_t>(bits.Read(valueBits) + minimum));
+    if (jt9) {
+      e.symbol = static_cast<int32_t>(symbol - 2u);
+    } else if (symbol == 1) {
+      e.symbol = -2;
+      escape = true;
+    } else {
+      e.symbol = 0;
+    }
+    context.AddEntry(e);
+  }
+  return escape;
+}
+
+template <typename T>
+bool ZUNOJTArithmeticCodec2<T>::NextCodeWord(uint32_t& word, int32_t& validBits) {
+  const int count = words_.GetSize();
+  if (nextWord_ >= count) return false;
+  word = words_[nextWord_++];
+  if (nextWord_ < count) {
+    validBits = 32;
+  } else {
+    // A length that disagrees with the word count cannot make this word
+    // hold fewer than 0 or more than 32 bits.
+    int64_t rest = static_cast<int64_t>(codeTextLength_) - 32 * static_cast<int64_t>(count - 1);
+    validBits = static_cast<int32_t>(rest < 0 ? 0 : (rest > 32 ? 32 : rest));
+  }
+  return true;
+}
+
+template <typename T>
+bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueCount,
+                                       ZUNODynamicArray<T>& values, bool keepWordOrder) {
+  ZUNODynamicArray<uint32_t> words;
+  int length = 0;
+  ReadCodeText(reader, length, words);
+
+  ZUNOJTProbabilityContext2<T> context;
+  const bool escapeFlag = ReadProbabilityContextTable(reader, context);
+
+  ZUNODynamicArray<T> escapes;
+  if (cdp == 2) {
+    if (escapeFlag || reader->GetMajorVersion() <= 9)
+      escapes = ReadCDP2Packet<T>(reader, 2, PredictorNone, false);
+  } else if (cdp == 0 && escapeFlag) {
+    jt::RequireBytes(reader, 4);
+    int n = reader->ReadInt32();
+    if (n < 0) jt::ThrowCorruptPacket();
+    jt::RequireBytes(reader, static_cast<uint64_t>(n) * 4);
+    escapes.Reserve(n);
+    for (int i = 0; i < n; ++i) escapes.Add(widen32<T>(reader->ReadInt32()));
+  } else if (cdp == 3 && escapeFlag && sizeof(T) == 8) {
+    jt::RequireBytes(reader, 4);
+    int n = reader->ReadInt32();
+    if (n < 0) jt::ThrowCorruptPacket();
+    jt::RequireBytes(reader, static_cast<uint64_t>(n) * 8);
+    escapes.Reserve(n);
+    for (int i = 0; i < n; ++i) {
+      uint64_t v = reader->ReadUInt64();
+      if (!keepWordOrder) v = (v << 32) | (v >> 32);
+      escapes.Add(static_cast<T>(v));
+    }
+  }
+
+  words_ = words;
+  codeTextLength_ = length;
+  nextWord_ = 0;
+  uint32_t first = 0;
+  int32_t valid = 0;
+  // An empty code text still decodes: a single-entry context needs no bits.
+  NextCodeWord(first, valid);
+  state_.Start(first, valid - 16);
+  auto fetch = [this](uint32_t& word, int32_t& bits) { return NextCodeWord(word, bits); };
+
+  const uint32_t total = context.GetTotal();
+  int nextEscape = 0;
+  values.Reserve(values.GetSize() + std::min(valueCount, 1 << 16));
+  for (int i = 0; i < valueCount; ++i) {
+    const ZUNOJTCntxEntry2<T>* e = context.FindEntryByCountSearch(static_cast<int>(state_.Count(total) & 0xFFFFu));
+    if (!e || e->symbol == -2) {
+      if (nextEscape >= escapes.GetSize()) jt::ThrowCorruptPacket();
+      values.Add(escapes[nextEscape++]);
+    } else {
+      values.Add(e->value);
+    }
+    if (e) {
+      state_.Update(e->cumulativeCount, e->occurrenceCount, total);
+      state_.Renormalise(fetch);
+    }
+  }
+  return !values.IsEmpty();
+}
+
+template class ZUNOJTArithmeticCodec2<int>;
+template class ZUNOJTArithmeticCodec2<int64_t>;

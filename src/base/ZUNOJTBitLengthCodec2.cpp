@@ -1,0 +1,220 @@
+#include "ZUNOJTBitLengthCodec2.h"
+
+#include <algorithm>
+
+#include "CodeTextBitBuffer.h"
+#include "ZUNOJTCodecFailure.h"
+
+namespace {
+
+// MSB-first reader over the code-text words, bounded by the code-text length.
+class WordBits {
+public:
+  WordBits(const ZUNODynamicArray<uint32_t>& words, int length)
+      : words_(words.GetData()),
+        limit_(std::min<uint64_t>(length > 0 ? static_cast<uint64_t>(length) : 0,
+                                  static_cast<uint64_t>(words.GetSize()) * 32)) {}
+
+  bool Has(int n) const { return static_cast<uint64_t>(n) <= limit_ - pos_; }
+  uint64_t Left() const { return limit_ - pos_; }
+
+  // n in 0..32; the caller checked Has(n).
+  uint32_t U(int n) {
+    if (n == 0) return 0;
+    size_t at = static_cast<size_t>(pos_ >> 5);
+    unsigned skip = static_cast<unsigned>(pos_ & 31);
+    uint64_t window = static_cast<uint64_t>(words_[at]) << 32;
+    if (skip + static_cast<unsigned>(n) > 32) window |= words_[at + 1];
+    pos_ += static_cast<uint64_t>(n);
+    return static_cast<uint32_t>((window << skip) >> (64 - n));
+  }
+  int32_t S(int n) {
+    uint32_t v = U(n);
+    if (n == 0 || n == 32) return static_cast<int32_t>(v);
+    uint32_t sign = uint32_t{1} << (n - 1);
+    return static_cast<int32_t>((v ^ sign) - sign);
+  }
+
+private:
+  const uint32_t* words_;
+  uint64_t limit_;
+  uint64_t pos_ = 0;
+};
+
+// Stores value i, growing the array as values are produced.
+template <typename T>
+void store(ZUNODynamicArray<T>& values, int i, T v) {
+  if (i < values.GetSize())
+    values[i] = v;
+  else
+    values.Add(v);
+}
+
+template <typename T>
+void padToCount(ZUNODynamicArray<T>& values, int count) {
+  if (values.GetSize() < count) values.Resize(count);
+}
+
+// Nibble-coded integer: 4-bit groups, least significant first, each followed
+// by a continuation bit. False when the code text ends inside it.
+bool readNibbleInt(WordBits& bits, int32_t& out) {
+  uint32_t sum = 0;
+  int groups = 0;
+  uint32_t last = 0;
+  for (;;) {
+    if (!bits.Has(5)) return false;
+    if (groups == 8) jt::ThrowCorruptPacket();  // a 32-bit value never needs more
+    last = bits.U(4);
+    sum |= last << (4 * groups);
+    ++groups;
+    if (bits.U(1) == 0) break;
+  }
+  if (groups < 8 && last >= 8) sum |= ~uint32_t{0} << (4 * groups);
+  out = static_cast<int32_t>(sum);
+  return true;
+}
+
+// The adjustment fields of one run: signed a-bit steps that continue while a
+// step is one of the two extremes of its width.
+template <typename Step>
+int64_t adjustWidth(int64_t width, int a, Step nextStep) {
+  const int32_t lowest = -(int32_t{1} << (a - 1));
+  const int32_t highest = (int32_t{1} << (a - 1)) - 1;
+  for (;;) {
+    int32_t d = nextStep();
+    width += d;
+    if (d != lowest && d != highest) return width;
+  }
+}
+
+void decode32(int major, int count, const ZUNODynamicArray<uint32_t>& words, int length,
+              ZUNODynamicArray<int>& values) {
+  WordBits bits(words, length);
+  int stored = 0;
+  struct Ended {};
+  try {
+    auto need = [&](int n) {
+      if (!bits.Has(n)) throw Ended{};
+    };
+    need(1);
+    uint32_t layout = bits.U(1);
+    if (layout == 0) {
+      int32_t minimum, maximum;
+      if (major < 10) {
+        need(12);
+        int minBits = static_cast<int>(bits.U(6));
+        int maxBits = static_cast<int>(bits.U(6));
+        if (minBits > 32 || maxBits > 32) jt::ThrowCorruptPacket();
+        need(minBits);
+        minimum = bits.S(minBits);
+        need(maxBits);
+        maximum = bits.S(maxBits);
+      } else {
+        if (!readNibbleInt(bits, minimum) || !readNibbleInt(bits, maximum)) throw Ended{};
+      }
+      uint32_t span = static_cast<uint32_t>(maximum) - static_cast<uint32_t>(minimum);
+      int w = span == 0 ? 0 : 32 - __builtin_clz(span);
+      if (w > 0) values.Reserve(static_cast<int>(std::min<uint64_t>(count, bits.Left() / w)));
+      for (; stored < count; ++stored) {
+        need(w);
+        store(values, stored, static_cast<int>(bits.U(w) + static_cast<uint32_t>(minimum)));
+      }
+    } else {
+      int32_t base;
+      int a = 4, r = 4;
+      if (major < 10) {
+        need(38);
+        base = static_cast<int32_t>(bits.U(32));
+        a = static_cast<int>(bits.U(3));
+        r = static_cast<int>(bits.U(3));
+        // A 0- or 1-bit step is always an extreme, so a run could never
+        // start; with 0-bit run lengths no run ever stores a value.
+        if (a < 2 || r == 0) jt::ThrowCorruptPacket();
+      } else if (!readNibbleInt(bits, base)) {
+        throw Ended{};
+      }
+      int64_t w = 0;
+      while (stored < count) {
+        w = adjustWidth(w, a, [&] {
+          need(a);
+          return bits.S(a);
+        });
+        if (w < 0 || w > 32) jt::ThrowCorruptPacket();
+        need(r);
+        uint32_t run = bits.U(r);
+        int width = static_cast<int>(w);
+        for (uint32_t j = 0; j < run && stored < count; ++j, ++stored) {
+          need(width);
+          store(values, stored, static_cast<int>(static_cast<uint32_t>(bits.S(width)) + static_cast<uint32_t>(base)));
+        }
+      }
+    }
+  } catch (const Ended&) {
+    // Code text exhausted: the values not reached stay 0.
+  }
+  padToCount(values, count);
+}
+
+void decode64(int count, const ZUNODynamicArray<uint32_t>& words, int length, ZUNODynamicArray<int64_t>& values) {
+  CodeTextBitBuffer bits(words.GetSize());
+  for (uint32_t word : words) {
+    unsigned char b[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
+                          static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
+    bits.AppendBytes(b, 4);
+  }
+  int stored = 0;
+  if (bits.ReadBits(1) == 0) {
+    uint64_t minimum = bits.ReadBits64(64);
+    bits.ReadBits64(64);  // maximum, not needed
+    int64_t w = (static_cast<int64_t>(length) - 129) / count;
+    if (w > 64) jt::ThrowCorruptPacket();
+    int width = static_cast<int>(std::max<int64_t>(w, 0));
+    if (width > 0) values.Reserve(static_cast<int>(std::min<int64_t>(count, bits.GetAvailableBitCount() / width)));
+    for (; stored < count; ++stored)
+      store(values, stored, static_cast<int64_t>(bits.ReadBits64(width) + minimum));
+  } else {
+    uint64_t base = bits.ReadBits64(64);
+    int64_t w = 0;
+    while (stored < count) {
+      w = adjustWidth(w, 4, [&] {
+        uint32_t v = bits.ReadBits(4);
+        return static_cast<int32_t>((v ^ 8u) - 8u);
+      });
+      if (w < 0 || w > 64) jt::ThrowCorruptPacket();
+      uint32_t run = bits.ReadBits(4);
+      int width = static_cast<int>(w);
+      for (uint32_t j = 0; j < run && stored < count; ++j, ++stored)
+        store(values, stored, static_cast<int64_t>(static_cast<uint64_t>(bits.ReadSignedBits64(width)) + base));
+    }
+  }
+  padToCount(values, count);
+}
+
+}  // namespace
+
+template <typename T>
+bool ZUNOJTBitLengthCodec2<T>::Decode(ZUNOJTReader* reader, CDP, int valueCount, ZUNODynamicArray<T>& values,
+                                      bool) {
+  int length = 0;
+  ZUNODynamicArray<uint32_t> words;
+  ReadCodeText(reader, length, words);
+  DecodeBitLengthValues(valueCount, words, length, values);
+  return !values.IsEmpty();
+}
+
+template <>
+void ZUNOJTBitLengthCodec2<int>::DecodeBitLengthValues(int valueCount, const ZUNODynamicArray<uint32_t>& words,
+                                                       int codeTextLength, ZUNODynamicArray<int>& values) {
+  if (valueCount <= 0) return;
+  decode32(majorVersion_, valueCount, words, codeTextLength, values);
+}
+
+template <>
+void ZUNOJTBitLengthCodec2<int64_t>::DecodeBitLengthValues(int valueCount, const ZUNODynamicArray<uint32_t>& words,
+                                                           int codeTextLength, ZUNODynamicArray<int64_t>& values) {
+  if (valueCount <= 0) return;
+  decode64(valueCount, words, codeTextLength, values);
+}
+
+template class ZUNOJTBitLengthCodec2<int>;
+template class ZUNOJTBitLengthCodec2<int64_t>;

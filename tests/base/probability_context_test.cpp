@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "ZUNOJTProbabilityContext.h"
+#include "ZUNOJTProbabilityContext2.h"
+
+namespace {
+ZUNOJTProbabilityContext contextOf(std::initializer_list<std::pair<int, uint32_t>> symbolCounts) {
+  ZUNOJTProbabilityContext c;
+  for (auto [symbol, count] : symbolCounts) {
+    CntxEntry e;
+    e.symbol = symbol;
+    e.occurrenceCount = count;
+    c.AddEntry(e);
+  }
+  c.ComputeCumulativeCounts();
+  return c;
+}
+}  // namespace
+
+TEST(ProbabilityContext, FindEntryByCount) {
+  ZUNOJTProbabilityContext c = contextOf({{10, 3}, {11, 0}, {12, 2}});
+  EXPECT_EQ(c.GetTotal(), 5);
+  struct Case { int count; bool found; int index; } cases[] = {
+      {0, true, 0}, {1, true, 0}, {2, true, 0}, {3, true, 2}, {4, true, 2}, {5, false, -1}, {-1, false, -1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.count);
+    int index = 99;
+    EXPECT_EQ(c.FindEntryByCount(k.count, index), k.found);
+    EXPECT_EQ(index, k.index);
+  }
+  EXPECT_EQ(ZUNOJTProbabilityContext().GetTotal(), 0);
+  ZUNOJTProbabilityContext empty;
+  empty.ComputeCumulativeCounts();
+  EXPECT_EQ(empty.GetTotal(), 0);
+}
+
+TEST(ProbabilityContext, SymbolLookupAndEntryAccess) {
+  ZUNOJTProbabilityContext c = contextOf({{4, 1}, {7, 1}, {7, 2}});
+  int index = 42;
+  EXPECT_TRUE(c.FindEntryBySymbol(7, index));
+  EXPECT_EQ(index, 1);
+  index = 42;
+  EXPECT_FALSE(c.FindEntryBySymbol(5, index));
+  EXPECT_EQ(index, 42);
+
+  CntxEntry marker;
+  CntxEntry* e = &marker;
+  EXPECT_FALSE(c.GetEntry(-1, e));
+  EXPECT_EQ(e, &marker);
+  EXPECT_TRUE(c.GetEntry(3, e));
+  EXPECT_EQ(e, nullptr);
+  EXPECT_TRUE(c.GetEntry(2, e));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->cumulativeCount, 2);
+
+  ZUNOJTProbabilityContext copy(c);
+  EXPECT_EQ(copy.GetEntryCount(), 3);
+  EXPECT_EQ(copy.GetTotal(), 4);
+}
+
+TEST(ProbabilityContext2, FindEntryByCountSearch) {
+  ZUNOJTProbabilityContext2<int> ten;
+  for (int i = 0; i < 10; ++i) ten.AddEntry({0, 1, 0, i * 100});
+  EXPECT_EQ(ten.GetTotal(), 10u);
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    const ZUNOJTCntxEntry2<int>* e = ten.FindEntryByCountSearch(k);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->value, k * 100);
+  }
+  EXPECT_EQ(ten.FindEntryByCountSearch(10), nullptr);
+
+  ZUNOJTProbabilityContext2<int64_t> three;
+  three.AddEntry({0, 5, 0, 1});
+  three.AddEntry({0, 1, 0, 2});
+  three.AddEntry({-2, 1, 0, 3});
+  EXPECT_EQ(three.GetEntry(2).cumulativeCount, 6u);
+  EXPECT_EQ(three.GetTotal(), 7u);
+  EXPECT_EQ(three.FindEntryByCountSearch(5)->value, 2);
+  EXPECT_EQ(three.FindEntryByCountSearch(7), nullptr);
+
+  // Bisection over a long table with uneven and zero counts.
+  ZUNOJTProbabilityContext2<int> uneven;
+  std::vector<uint32_t> counts = {3, 0, 1, 4, 0, 2, 7, 1, 0, 5, 1, 9, 2};
+  for (size_t i = 0; i < counts.size(); ++i) uneven.AddEntry({0, counts[i], 0, static_cast<int>(i)});
+  int k = 0;
+  for (size_t i = 0; i < counts.size(); ++i)
+    for (uint32_t j = 0; j < counts[i]; ++j, ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_NE(uneven.FindEntryByCountSearch(k), nullptr);
+      EXPECT_EQ(uneven.FindEntryByCountSearch(k)->value, static_cast<int>(i));
+    }
+  EXPECT_EQ(uneven.FindEntryByCountSearch(k), nullptr);
+}
