@@ -14,7 +14,7 @@ namespace cdp2w {
 class Bits {
 public:
   Bits& put(uint64_t value, int bits) {
-    for (int i = bits - 1; i >= 0; --i) bits_.push_back(static_cast<uint8_t>((value >> i) & 1u));
+    for (int i = bits - 1; i >= 0; --i) bits_.push_back(i < 64 ? static_cast<uint8_t>((value >> i) & 1u) : 0);
     return *this;
   }
   size_t size() const { return bits_.size(); }
@@ -199,7 +199,12 @@ inline int32_t bitLength64(Bits& b, const std::vector<int64_t>& v, bool variable
 inline void putHeader(ByteWriter& w, int32_t count, int8_t codec) { w.i32(count).i8(codec); }
 
 // A whole bit-length packet of 32-bit values.
+// An empty array is the count 0 alone.
 inline void putBitLengthPacket(ByteWriter& w, const std::vector<int32_t>& v, const Options& o = Options()) {
+  if (v.empty()) {
+    w.i32(0);
+    return;
+  }
   putHeader(w, static_cast<int32_t>(v.size()), 1);
   putCodeText(w, bitLength32(v, o));
 }
