@@ -33,7 +33,7 @@ struct ArithmeticCodecState {
   // a range that comes out empty can only come from a corrupt table: both
   // stop the packet.
   void Update(uint32_t cumulative, uint32_t occurrence, uint32_t total) {
-    uint32_t t16 = total & 0xFFFFu;
+    const uint32_t t16 = total & 0xFFFFu;
     if (t16 == 0) jt::ThrowCorruptPacket();
     uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
     uint32_t c = cumulative & 0xFFFFu;
@@ -50,18 +50,32 @@ struct ArithmeticCodecState {
   template <typename Fetch>
   void Renormalise(Fetch fetch) {
     for (;;) {
-      if (((low ^ high) & 0x8000u) == 0) {
-        // settled top bit
+      const uint32_t diff = static_cast<uint32_t>(low ^ high);
+      int n;
+      if ((diff & 0x8000u) == 0) {
+        // All the leading bits low and high agree on are settled at once.
+        n = diff == 0 ? 16 : __builtin_clz(diff) - 16;
       } else if ((low & 0x4000u) != 0 && (high & 0x4000u) == 0) {
         code ^= 0x4000u;
         low &= 0x3FFFu;
         high |= 0x4000u;
+        n = 1;
       } else {
         return;
       }
-      low = static_cast<uint16_t>(low << 1);
-      high = static_cast<uint16_t>((high << 1) + 1u);
-      code = static_cast<uint16_t>(code << 1);
+      low = static_cast<uint16_t>(static_cast<uint32_t>(low) << n);
+      high = static_cast<uint16_t>((static_cast<uint32_t>(high) << n) | ((1u << n) - 1u));
+      FeedCode(n, fetch);
+    }
+  }
+
+  // Moves n (1..16) code-text bits into code, one word at a time: when no bit
+  // is left the next word is fetched; past the last word the buffer's rest,
+  // then zeros, come in.
+  template <typename Fetch>
+  void FeedCode(int n, Fetch& fetch) {
+    uint32_t c = code;
+    while (n > 0) {
       if (bitsLeft == 0) {
         uint32_t word;
         int32_t refill;
@@ -70,11 +84,22 @@ struct ArithmeticCodecState {
           bitsLeft = refill;
         }
       }
-      code = static_cast<uint16_t>(code | (bitBuffer >> 31));
-      bitBuffer <<= 1;
-      // Past the last word bitsLeft only goes down and never reaches 0
-      // again; stopping at -1 keeps it from wrapping.
-      if (bitsLeft > -1) --bitsLeft;
+      int t;
+      if (bitsLeft > 0) {
+        t = bitsLeft < n ? bitsLeft : n;
+        bitsLeft -= t;
+      } else if (bitsLeft == 0) {
+        // Nothing came: this bit is the last that counts, then bitsLeft
+        // stays below 0 and never asks for a word again.
+        t = 1;
+        bitsLeft = -1;
+      } else {
+        t = n;
+      }
+      c = (c << t) | (bitBuffer >> (32 - t));
+      bitBuffer = t == 32 ? 0 : bitBuffer << t;
+      n -= t;
     }
+    code = static_cast<uint16_t>(c);
   }
 };

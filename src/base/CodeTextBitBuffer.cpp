@@ -1,6 +1,7 @@
 #include "CodeTextBitBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ZUNOJTCodecFailure.h"
 #include "ZUNOJTReader.h"
@@ -19,46 +20,17 @@ void CodeTextBitBuffer::SetReadPosition(int64_t position) {
 }
 
 void CodeTextBitBuffer::AppendBytes(const unsigned char* bytes, int count) {
-  if (!bytes) return;
-  for (int i = 0; i < count; ++i) {
-    // The write position only moves by whole bytes, so it is byte aligned.
-    size_t at = static_cast<size_t>(write_ >> 3);
-    if (at >= bytes_.size())
-      bytes_.push_back(bytes[i]);
-    else
-      bytes_[at] = bytes[i];
-    write_ += 8;
+  if (!bytes || count <= 0) return;
+  // The write position only moves by whole bytes, so it is byte aligned.
+  const size_t at = static_cast<size_t>(write_ >> 3);
+  const size_t n = static_cast<size_t>(count);
+  const size_t overwrite = at < bytes_.size() ? std::min(n, bytes_.size() - at) : 0;
+  if (overwrite) std::memcpy(bytes_.data() + at, bytes, overwrite);
+  if (overwrite < n) {
+    // A write position beyond the end (after shrinking) appends at the end.
+    bytes_.insert(bytes_.end(), bytes + overwrite, bytes + n);
   }
-}
-
-void CodeTextBitBuffer::require(int n) const {
-  if (n > 0 && static_cast<uint64_t>(n) > bitLength() - std::min(read_, bitLength())) jt::ThrowCorruptPacket();
-}
-
-uint64_t CodeTextBitBuffer::take(int n) {
-  uint64_t result = 0;
-  if (n <= 0) return 0;
-  size_t at = static_cast<size_t>(read_ >> 3);
-  unsigned skip = static_cast<unsigned>(read_ & 7);
-  if (n <= 56 && at + 8 <= bytes_.size()) {
-    // One big-endian 64-bit window holds skip + n <= 63 bits.
-    uint64_t window = 0;
-    for (int i = 0; i < 8; ++i) window = (window << 8) | bytes_[at + static_cast<size_t>(i)];
-    result = (window << skip) >> (64 - n);
-  } else {
-    int left = n;
-    while (left > 0) {
-      int avail = 8 - static_cast<int>(skip);
-      int now = std::min(avail, left);
-      unsigned bits = (static_cast<unsigned>(bytes_[at]) >> (avail - now)) & ((1u << now) - 1u);
-      result = (result << now) | bits;
-      left -= now;
-      skip = 0;
-      ++at;
-    }
-  }
-  read_ += static_cast<uint64_t>(n);
-  return result;
+  write_ += 8 * static_cast<uint64_t>(n);
 }
 
 uint32_t CodeTextBitBuffer::ReadBits(int n) {
@@ -68,18 +40,6 @@ uint32_t CodeTextBitBuffer::ReadBits(int n) {
   // Only the last 32 bits survive: skip what falls off the top.
   read_ += static_cast<uint64_t>(n - 32);
   return static_cast<uint32_t>(take(32));
-}
-
-uint64_t CodeTextBitBuffer::ReadBits64(int n) {
-  if (n <= 0) return 0;
-  require(n);
-  if (n < 32 || n == 64) return take(n);
-  if (n > 64) {
-    read_ += static_cast<uint64_t>(n - 64);
-    return take(64);
-  }
-  uint64_t high = take(32);
-  return (high << 32) | take(n - 32);
 }
 
 int64_t CodeTextBitBuffer::ReadSignedBits64(int n) {

@@ -6,9 +6,12 @@
 // multiple of 8 bits (bytes are appended whole, sizes are given in words).
 #pragma once
 #include <cstdint>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "ZUNODynamicArray.h"
+#include "ZUNOJTCodecFailure.h"
 
 class ZUNOJTReader;
 
@@ -49,6 +52,52 @@ private:
   uint64_t write_ = 0;  // bits appended so far
   uint64_t read_ = 0;
 };
+
+// Field reads are inline: the 64-bit codec reads every value through them.
+inline void CodeTextBitBuffer::require(int n) const {
+  if (n > 0 && static_cast<uint64_t>(n) > bitLength() - std::min(read_, bitLength())) jt::ThrowCorruptPacket();
+}
+
+inline uint64_t CodeTextBitBuffer::take(int n) {
+  uint64_t result = 0;
+  if (n <= 0) return 0;
+  size_t at = static_cast<size_t>(read_ >> 3);
+  unsigned skip = static_cast<unsigned>(read_ & 7);
+  if (n <= 56 && at + 8 <= bytes_.size()) {
+    // One big-endian 64-bit window holds skip + n <= 63 bits.
+    uint64_t window;
+    std::memcpy(&window, bytes_.data() + at, 8);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    window = __builtin_bswap64(window);
+#endif
+    result = (window << skip) >> (64 - n);
+  } else {
+    int left = n;
+    while (left > 0) {
+      int avail = 8 - static_cast<int>(skip);
+      int now = std::min(avail, left);
+      unsigned bits = (static_cast<unsigned>(bytes_[at]) >> (avail - now)) & ((1u << now) - 1u);
+      result = (result << now) | bits;
+      left -= now;
+      skip = 0;
+      ++at;
+    }
+  }
+  read_ += static_cast<uint64_t>(n);
+  return result;
+}
+
+inline uint64_t CodeTextBitBuffer::ReadBits64(int n) {
+  if (n <= 0) return 0;
+  require(n);
+  if (n < 32 || n == 64) return take(n);
+  if (n > 64) {
+    read_ += static_cast<uint64_t>(n - 64);
+    return take(64);
+  }
+  uint64_t high = take(32);
+  return (high << 32) | take(n - 32);
+}
 
 // Code text of a version-2 codec: an I32 length in bits, then
 // (length + 31) >> 5 U32 words appended to words. A negative length reads no

@@ -1,6 +1,8 @@
 #include "ZUNOJTArithmeticCodec2.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "CodeTextBitBuffer.h"
 #include "ZUNOJTReader.h"
@@ -119,21 +121,34 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
     }
   }
 
-  words_ = words;
+  words_ = std::move(words);
   codeTextLength_ = length;
   nextWord_ = 0;
   uint32_t first = 0;
   int32_t valid = 0;
   // An empty code text still decodes: a single-entry context needs no bits.
   NextCodeWord(first, valid);
-  state_.Start(first, valid - 16);
+  // The registers live in a local while decoding so that they stay in CPU registers.
+  ArithmeticCodecState state;
+  state.Start(first, valid - 16);
   auto fetch = [this](uint32_t& word, int32_t& bits) { return NextCodeWord(word, bits); };
 
   const uint32_t total = context.GetTotal();
+  // Long packets over large tables memoise the lookup for the counts below
+  // the total (the ones a sound code text produces), filled by the search
+  // itself so the answers are the same.
+  const int memoSize = static_cast<int>(std::min<uint32_t>(total, 1u << 16));
+  std::vector<const ZUNOJTCntxEntry2<T>*> memo;
+  if (context.GetEntryCount() > 8 && valueCount > 4 * memoSize) {
+    memo.resize(static_cast<size_t>(memoSize));
+    for (int k = 0; k < memoSize; ++k) memo[static_cast<size_t>(k)] = context.FindEntryByCountSearch(k);
+  }
   int nextEscape = 0;
   values.Reserve(values.GetSize() + std::min(valueCount, 1 << 16));
   for (int i = 0; i < valueCount; ++i) {
-    const ZUNOJTCntxEntry2<T>* e = context.FindEntryByCountSearch(static_cast<int>(state_.Count(total) & 0xFFFFu));
+    const int k = static_cast<int>(state.Count(total) & 0xFFFFu);
+    const ZUNOJTCntxEntry2<T>* e =
+        k < static_cast<int>(memo.size()) ? memo[static_cast<size_t>(k)] : context.FindEntryByCountSearch(k);
     if (!e || e->symbol == -2) {
       if (nextEscape >= escapes.GetSize()) jt::ThrowCorruptPacket();
       values.Add(escapes[nextEscape++]);
@@ -141,10 +156,11 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
       values.Add(e->value);
     }
     if (e) {
-      state_.Update(e->cumulativeCount, e->occurrenceCount, total);
-      state_.Renormalise(fetch);
+      state.Update(e->cumulativeCount, e->occurrenceCount, total);
+      state.Renormalise(fetch);
     }
   }
+  state_ = state;
   return !values.IsEmpty();
 }
 

@@ -1,6 +1,7 @@
 #include "ZUNOJTBitLengthCodec2.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "CodeTextBitBuffer.h"
 #include "ZUNOJTCodecFailure.h"
@@ -157,11 +158,16 @@ void decode32(int major, int count, const ZUNODynamicArray<uint32_t>& words, int
 
 void decode64(int count, const ZUNODynamicArray<uint32_t>& words, int length, ZUNODynamicArray<int64_t>& values) {
   CodeTextBitBuffer bits(words.GetSize());
-  for (uint32_t word : words) {
-    unsigned char b[4] = {static_cast<unsigned char>(word >> 24), static_cast<unsigned char>(word >> 16),
-                          static_cast<unsigned char>(word >> 8), static_cast<unsigned char>(word)};
-    bits.AppendBytes(b, 4);
+  std::vector<unsigned char> bytes(static_cast<size_t>(words.GetSize()) * 4);
+  for (int i = 0; i < words.GetSize(); ++i) {
+    const uint32_t word = words[i];
+    unsigned char* b = bytes.data() + 4 * static_cast<size_t>(i);
+    b[0] = static_cast<unsigned char>(word >> 24);
+    b[1] = static_cast<unsigned char>(word >> 16);
+    b[2] = static_cast<unsigned char>(word >> 8);
+    b[3] = static_cast<unsigned char>(word);
   }
+  bits.AppendBytes(bytes.data(), static_cast<int>(bytes.size()));
   int stored = 0;
   if (bits.ReadBits(1) == 0) {
     uint64_t minimum = bits.ReadBits64(64);

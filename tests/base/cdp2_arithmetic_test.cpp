@@ -158,6 +158,9 @@ TEST(Arithmetic, RangeCoderRoundTrips) {
   std::vector<Entry> many;  // 300 entries, rare ones and an escape in the middle
   for (int i = 0; i < 300; ++i) many.push_back({i == 150, static_cast<uint32_t>(i % 7 == 0 ? 40 : 1 + i % 3), i * 3 - 50});
   tables.push_back({"300 entries", many});
+  std::vector<Entry> twenty;  // a small total against many symbols: the lookup is memoised
+  for (int i = 0; i < 20; ++i) twenty.push_back({i == 19, static_cast<uint32_t>(1 + i % 3), 1000 - i});
+  tables.push_back({"20 entries, total 39", twenty});
   tables.push_back({"near 2^14 total", {{false, 16000, 1}, {false, 1, 2}, {true, 300, 0}, {false, 50, 3}}});
 
   for (const Table& t : tables) {

@@ -121,6 +121,7 @@ TEST(CodeText, WordCountBeyondTheDataThrowsBeforeReserving) {
   auto r = cdp2w::reader(w);
   int length = 0;
   ZUNODynamicArray<uint32_t> words;
+  const size_t capacity = words.std().capacity();
   EXPECT_THROW(ReadCodeText(r.get(), length, words), Zk_Exception);
-  EXPECT_EQ(words.std().capacity(), 0u);
+  EXPECT_EQ(words.std().capacity(), capacity);
 }
