@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "Cdp2Writer.h"
 #include "SceneGraphWriter.h"
 #include "ZUNOJTDataPropertyAtomData.h"
 #include "ZUNOJTFloatingPropertyAtomData.h"
@@ -23,6 +24,7 @@
 #include "ZUNOJTShapeLODNodeData.h"
 #include "ZUNOJTSwitchNodeData.h"
 #include "ZUNOJTMaterialAttributeData.h"
+#include "ZUNOJTPaletteMapAttributeData.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTextureImageAttributeData.h"
 #include "ZUNOJTTransformData.h"
@@ -280,6 +282,23 @@ std::vector<ElementKind> Kinds() {
                  ExpectBaseAttribute(a, v, 0);
                  EXPECT_EQ(a.GetDataFlags(), 0x5);
                  EXPECT_EQ(a.GetLineWidth(), 2.5f);
+               }});
+
+  // One bit-length packet of indices; the trailing I32 of JT 10.4 and later
+  // is left to the dispatch, which moves to the element's end.
+  k.push_back({"PaletteMap",
+               [](ByteWriter& w, const JTVersion& v) {
+                 BaseAttribute(w, v, kFileObjectId);
+                 w.u8(1);  // version, one byte in every JT version
+                 cdp2w::Options o;
+                 o.major = v.major >= 10 ? 10 : 9;
+                 cdp2w::putBitLengthPacket(w, {3, 1, 4, 1, 5}, o);  // palette indices
+               },
+               [](ZUNOJTReader* r, const JTVersion& v) {
+                 ZUNOJTPaletteMapAttributeData a;
+                 a.ReadPaletteMapData(r);
+                 ExpectBaseAttribute(a, v, 4);
+                 EXPECT_EQ(a.GetPaletteIndices().std(), (std::vector<int>{3, 1, 4, 1, 5}));
                }});
 
   // The diagonal as F64 (8 bytes per stored cell remain); cell 15 stored as 9 ends as 1.

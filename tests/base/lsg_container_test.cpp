@@ -3,13 +3,16 @@
 #include <functional>
 #include <memory>
 
+#include "Cdp2Writer.h"
 #include "SceneGraphWriter.h"
 #include "ZUNOJTBaseAttributeData.h"
 #include "ZUNOJTBrepData.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTLateLoadedPropertyAtomData.h"
+#include "ZUNOException.h"
 #include "ZUNOJTMaterialAttributeData.h"
+#include "ZUNOJTPaletteMapAttributeData.h"
 #include "ZUNOJTShapeAttributes.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 
@@ -155,6 +158,32 @@ TEST(LSGData, MaterialIdentifierIsTheObjectIdInDecimal) {
   auto* m = static_cast<ZUNOJTMaterialAttributeData*>(lsg.FindAttrByID(4711));
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->GetMaterial()->identifier, ZUNOString("4711"));
+}
+
+TEST(LSGData, PaletteMapFromOnePacket) {
+  ByteWriter w;
+  BaseAttribute(w, kJT10, 0);
+  w.u8(1);                                              // version
+  cdp2w::putBitLengthPacket(w, {7, 3, 7, 0});           // palette indices
+  const size_t packetEnd = w.size();
+  w.i32(0);                                             // trailing value, for the dispatch to pass over
+  auto r = MemReader(w, {10, 4, "JT10_4"});
+  ZUNOJTLSGData lsg;
+  lsg.ReadPaletteMapData(r.get(), 9);
+  EXPECT_EQ(r->Tell(), packetEnd);
+  auto* a = static_cast<ZUNOJTPaletteMapAttributeData*>(lsg.FindAttrByID(9));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->GetPaletteIndices().std(), (std::vector<int>{7, 3, 7, 0}));
+
+  // A packet that cannot be decoded throws and files nothing (ASan: nothing leaks).
+  ByteWriter bad;
+  BaseAttribute(bad, kJT10, 0);
+  bad.u8(1);                          // version
+  bad.i32(0x7FFFFFFF).i8(1);          // value count above the packet limit, bit-length codec
+  auto rb = MemReader(bad, kJT10);
+  EXPECT_THROW(lsg.ReadPaletteMapData(rb.get(), 10), Zk_Exception);
+  EXPECT_EQ(lsg.FindAttrByID(10), nullptr);
+  EXPECT_EQ(lsg.GetBaseAttributeData().GetSize(), 1);
 }
 
 TEST(LSGData, NullReaderFilesNothing) {
