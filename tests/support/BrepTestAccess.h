@@ -3,6 +3,7 @@
 #pragma once
 #include "ZUNOJT2DCurveData.h"
 #include "ZUNOJT3DCurveData.h"
+#include "ZUNOJTBrepData.h"
 #include "ZUNOJTPointData.h"
 #include "ZUNOJTSurfaceData.h"
 #include "ZUNOJTTopologyData.h"
@@ -55,8 +56,41 @@ struct BrepTestAccess {
             &c.boxLoopIndices_, &c.boxCorners_,    &c.uvCurveIndices_, &c.uvCurveCodes_};
   }
 
+  static const nonTrivialKnotVector* Categories(const ZUNOJTSurfaceData& s, bool u) {
+    return u ? s.uKnotCategories_ : s.vKnotCategories_;
+  }
+  static const nonTrivialKnotVector* Categories(const ZUNOJT2DCurveData& c) { return c.knotCategories_; }
+  static const nonTrivialKnotVector* Categories(const ZUNOJT3DCurveData& c) { return c.knotCategories_; }
+  static const ctpntWeight* Weights(const ZUNOJTSurfaceData& s) { return s.weights_; }
+  static const ctpntWeight* Weights(const ZUNOJT2DCurveData& c) { return c.weights_; }
+  static const ctpntWeight* Weights(const ZUNOJT3DCurveData& c) { return c.weights_; }
+  static const ZUNODynamicArray<double>& ControlPoints(const ZUNOJTSurfaceData& s) { return s.controlPoints_; }
+  static const ZUNODynamicArray<double>& Knots(const ZUNOJTSurfaceData& s, bool u) { return u ? s.uKnots_ : s.vKnots_; }
+  static const ZUNODynamicArray<double>& ControlPoints(const ZUNOJT2DCurveData& c) { return c.controlPoints_; }
+  static const ZUNODynamicArray<double>& Knots(const ZUNOJT2DCurveData& c) { return c.knots_; }
+  static const ZUNODynamicArray<double>& ControlPoints(const ZUNOJT3DCurveData& c) { return c.controlPoints_; }
+  static const ZUNODynamicArray<double>& Knots(const ZUNOJT3DCurveData& c) { return c.knots_; }
+
   static ZUNODynamicArray<CoordF32>& Points(ZUNOJTPointData& p) { return p.points_; }
   static int& PointCount(ZUNOJTPointData& p) { return p.pointCount_; }
+
+  // Holder fields without getters.
+  struct Holder {
+    int kind, version;
+    int regions, shells, faces, loops, coedges, edges, vertices;
+    int surfaces, pcsCurves, mcsCurves, points;
+  };
+  static Holder Fields(const ZUNOJTBrepData& b) {
+    return {b.kind_,         b.version_,    b.regionCount_,    b.shellCount_,    b.faceCount_,
+            b.loopCount_,    b.coedgeCount_, b.edgeCount_,     b.vertexCount_,   b.surfaceCount_,
+            b.pcsCurveCount_, b.mcsCurveCount_, b.pointCount_};
+  }
+  static const ZUNODynamicArray<int>& FreeCurves1(const ZUNOJTBrepData& b) { return b.freeCurve1_; }
+  static const ZUNODynamicArray<int>& FreeCurves2(const ZUNOJTBrepData& b) { return b.freeCurve2_; }
+  static void Dump(const ZUNOJTBrepData& b, const char* path) { b.DumpGeometryData(path); }
+  static const ZUNODynamicArray<int>& VertexArray(const ZUNOJTTopologyData& t, int k) {
+    return k == 0 ? t.vertexArray1_ : t.vertexArray2_;
+  }
 
   static ZUNODynamicArray<int>& CoedgeEdges(ZUNOJTTopologyData& t) { return t.coedgeEdge_; }
   static ZUNODynamicArray<int>& RegionFirstShells(ZUNOJTTopologyData& t) { return t.regionFirstShell_; }
