@@ -1,5 +1,5 @@
 // Host hash map with chained slots. Sized from the expected entry count at load
-// factor 0.75 rounded up to a prime (12 entries -> 17 slots); the slot count
+// factor 0.75, as trunc(expected / 0.75) + 1 slots (12 entries -> 17); the slot count
 // doubles when an insert would exceed the load factor. Inserting a present key
 // keeps the stored value and reports false. Clear returns to the slot count the
 // map was created with.
@@ -11,15 +11,6 @@
 #include <vector>
 
 namespace zuno_detail {
-inline size_t NextPrime(size_t n) {
-  if (n < 2) return 2;
-  for (;; ++n) {
-    bool prime = true;
-    for (size_t d = 2; d * d <= n; ++d)
-      if (n % d == 0) { prime = false; break; }
-    if (prime) return n;
-  }
-}
 template <typename K>
 struct DefaultHash {
   uint32_t operator()(const K& k) const { return static_cast<uint32_t>(std::hash<K>()(k)); }
@@ -32,8 +23,8 @@ class ZUNOHashMap {
 public:
   explicit ZUNOHashMap(int expected = 12, float loadFactor = 0.75f) : load_(loadFactor) {
     if (expected < 1) expected = 1;
-    size_t want = static_cast<size_t>(expected / load_ + 0.999f);
-    initialSlots_ = zuno_detail::NextPrime(want);
+    // The host sizes a table as trunc(expected / load factor) + 1: 12 entries give 17 slots.
+    initialSlots_ = static_cast<size_t>(static_cast<double>(expected) / load_) + 1;
     slots_.resize(initialSlots_);
   }
 

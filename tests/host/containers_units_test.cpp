@@ -44,6 +44,10 @@ TEST(HostHashMap, SizingRehashRefusalAndClear) {
   EXPECT_EQ(m.GetSlotCount(), 17);
   EXPECT_FALSE(m.Contains(5));
   EXPECT_TRUE(m.Insert(5, 1));
+
+  // Other requested sizes follow trunc(n / 0.75) + 1.
+  struct { int expected, slots; } sizes[] = {{1, 2}, {3, 5}, {24, 33}, {100, 134}};
+  for (const auto& c : sizes) EXPECT_EQ((ZUNOHashMap<int, int>(c.expected).GetSlotCount()), c.slots) << c.expected;
 }
 
 TEST(HostUnitValue, NamesAndChildUnits) {
