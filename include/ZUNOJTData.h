@@ -27,6 +27,14 @@ public:
   int GetNumberOfVisualizationRootChildren() const { return visualizationRootChildren_; }
   void SetNumberOfVisualizationRootChildren(int count) { visualizationRootChildren_ = count; }
 
+  // Colour, name and layer of every B-rep, then every wireframe, from the
+  // scene graph; nothing without one.
+  void UpdateBrepAttr();
+  // A text file named after the header's file name without its last
+  // extension, plus ".txt"; "a" or "w" mode; null when it cannot be opened.
+  // The caller closes it.
+  FILE* getOutputInforStream(bool append);
+
 private:
   int visualizationRootChildren_ = 0;
   ZUNODynamicArray<ZUNOJTEntityPtr> entities_{4};

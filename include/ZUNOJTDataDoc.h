@@ -102,6 +102,8 @@ public:
   void SetLSGData(ZUNOJTLSGData* lsg) { lsg_ = lsg; }
   bool GetFlagLSGFromFile() const { return lsgFromFile_; }
   void SetFlagLSGFromFile(bool fromFile) { lsgFromFile_ = fromFile; }
+  // Deletes the scene graph when the model owns it; otherwise nothing.
+  void ClearLSGData();
   bool IsMonolithicFile();
   bool IsRootDocument() const { return root_; }
   bool IsReaderMode() const { return reader_; }
@@ -133,6 +135,8 @@ public:
                          ZUNODynamicArray<ZUNOString>& third);
   void GetLODInfoDetails(ZUNODynamicArray<ZUNOString>& first, ZUNODynamicArray<ZUNOString>& second,
                          ZUNODynamicArray<ZUNOString>& third);
+  // Appends the node's (meta-data segment GUID, name) pairs.
+  void AddMetaDataGUIDsVsName(ZUNOJTBaseNodeData& node);
 
   // Files the meta data under the text between the first and second "\0"
   // separator of the name (to the end when there is no second one); a name

@@ -18,6 +18,13 @@ class ZUNOJTBaseNodeData;
 class ZUNOJTBasePropertyAtomData;
 class ZUNOJTBrepData;
 class ZUNOJTShapeAttributes;
+class ZUNOJTStringPropertyAtomData;
+struct ZUNOJTDate;
+struct ZUNOJTToolsProgressTrackingInfo;
+
+// "year/month/day-hour:minute:second", the month counted from 1, month to
+// second with two digits.
+ZUNOJT_EXPORT ZUNOString FormatJTDate(const ZUNOJTDate& date);
 
 class ZUNOJT_EXPORT ZUNOJTLSGData : public ZUNOJTSegment {
 public:
@@ -69,6 +76,20 @@ public:
   // what remains reads nothing; a missing 0 ends the list at the end of data.
   void ReadPropertyTableData(ZUNOJTReader* reader);
 
+  // Links the filed elements into a tree once the property table was read:
+  // the root is the first partition in read order (without one nothing
+  // happens), attributes, children, instance children and parents are
+  // resolved by ID (missing IDs are left out), the property table is applied,
+  // unknown units are replaced and the units taken. Afterwards the property
+  // table and the atom and attribute maps are empty.
+  //
+  // The result is a tree: each node is linked once, links that would close a
+  // cycle are dropped, and so are links that would put a node more than
+  // kMaxTreeDepth levels below another (a warning tells how many), so every
+  // recursive walk of the graph ends and stays within the stack.
+  void BuildLSGTree(const ZUNOJTToolsProgressTrackingInfo& progress);
+  static constexpr int kMaxTreeDepth = 1024;
+
   // Null when nothing is filed under the ID.
   ZUNOJTBaseNodeData* FindNodeByID(int id) const;
   ZUNOJTBaseAttributeData* FindAttrByID(int id) const;
@@ -111,6 +132,16 @@ private:
   ZUNOJTBaseNodeData* AddToNodes(ZUNOJTBaseNodeData* node, int objectId, ZUNOJTReader* reader);
   void AddToAttributes(ZUNOJTBaseAttributeData* attribute, int objectId, ZUNOJTReader* reader);
   void AddToProperties(ZUNOJTBasePropertyAtomData* atom, int objectId, ZUNOJTReader* reader);
+  // False for the keys JT_LLPROP_PMI and JT_LLPROP_METADATA.
+  bool IsUserProperty(ZUNOJTStringPropertyAtomData& key) const;
+  // Breadth-first from the root: a unit atom saying "unknown" (any case)
+  // takes the unit of the parent meta node or instance, scaled by the
+  // parent's transform.
+  void UpdateUnknownUnit();
+  // Resolves attributes and child links of the nodes in read order.
+  void LinkNodes(bool progress);
+  // Applies the property table to nodes and attributes.
+  void ApplyPropertyTable();
 
   ZUNODynamicArray<int> propertyTable_;
   ZUNOString units_;

@@ -15,7 +15,8 @@
 // inflated size above GetMaxInflatedSize(), or a stream that zlib or liblzma
 // reports as corrupt or truncated gives no memory reader. An element whose
 // length is below its header or whose end lies past the data ends the element
-// stream; every element moves the position forward, so the loops always end.
+// stream (no property table is read after it); every element moves the
+// position forward, so the loops always end.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include "ZUNOJTData.h"
 
 #include "ZUNOJTBrepData.h"
+#include "ZUNOJTLSGData.h"
 #include "ZUNOJTResultCodes.h"
 
 ZUNOJTData::ZUNOJTData(bool reader, bool writer, bool root) : ZUNOJTDataDoc(reader, writer, root) {
@@ -58,4 +59,17 @@ ZUNOResult ZUNOJTData::GetVertexLink(ZUNOJTEntityPtr& link) {
 ZUNOResult ZUNOJTData::SetVertexLink(const ZUNOJTEntityPtr& link) {
   vertexLink_ = link;
   return jt::kOk;
+}
+
+void ZUNOJTData::UpdateBrepAttr() {
+  ZUNOJTLSGData* lsg = GetLSGData();
+  if (!lsg) return;
+  for (ZUNOJTBrepData* b : breps_) lsg->UpdateBrepAttr(b);
+  for (ZUNOJTBrepData* w : wireFrames_) lsg->UpdateBrepAttr(w);
+}
+
+FILE* ZUNOJTData::getOutputInforStream(bool append) {
+  const ZUNOString& file = GetHeaderInfo().fileName;
+  ZUNOString name = file.substring(0, file.lastIndexOf(ZUNOString("."))) + ZUNOString(".txt");
+  return std::fopen(name.toUTF8().c_str(), append ? "a" : "w");
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "ZUNOEvents.h"
+#include "ZUNOJTBaseNodeData.h"
+#include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTShapeLOD.h"
@@ -27,7 +29,7 @@ unsigned short ColorComponent(float c) {
 ZUNOJTDataDoc::ZUNOJTDataDoc(bool reader, bool writer, bool root) : reader_(reader), writer_(writer), root_(root) {}
 
 ZUNOJTDataDoc::~ZUNOJTDataDoc() {
-  // The scene graph is released by its own class once scene graphs are read.
+  ClearLSGData();
   lsg_ = nullptr;
   ClearVisuData();
   for (ZUNOJTMetaData* m : metaData_) delete m;
@@ -194,9 +196,16 @@ ZUNOJTEntityPtr& ZUNOJTDataDoc::GetFreePointAt(int& index) {
 bool ZUNOJTDataDoc::IsThreadSafe() { return false; }
 ZUNOString ZUNOJTDataDoc::GetCompName() { return name_; }
 
-bool ZUNOJTDataDoc::IsMonolithicFile() {
-  // Answered by the scene graph once scene graphs are read.
-  return false;
+bool ZUNOJTDataDoc::IsMonolithicFile() { return lsg_ && lsg_->IsMonolithicFile(); }
+
+void ZUNOJTDataDoc::ClearLSGData() {
+  if (!lsg_ || !lsgFromFile_) return;
+  delete lsg_;
+  lsg_ = nullptr;
+}
+
+void ZUNOJTDataDoc::AddMetaDataGUIDsVsName(ZUNOJTBaseNodeData& node) {
+  for (const auto& pair : node.GetMetaDataGUIDsVsName()) metaDataGuidsVsName_.push_back(pair);
 }
 
 void ZUNOJTDataDoc::ReleaseFilePathMapIfRoot() {

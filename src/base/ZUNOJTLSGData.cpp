@@ -1,10 +1,19 @@
 #include "ZUNOJTLSGData.h"
 
+#include <cmath>
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
+#include "ZUNOEvents.h"
 #include "ZUNONumFormatter.h"
+#include "ZUNOProperty.h"
+#include "ZUNOUnitValue.h"
 #include "ZUNOJTBrepData.h"
+#include "ZUNOJTConstants.h"
 #include "ZUNOJTDataPropertyAtomData.h"
 #include "ZUNOJTFloatingPropertyAtomData.h"
 #include "ZUNOJTGroupNodeData.h"
@@ -25,6 +34,7 @@
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTSwitchNodeData.h"
 #include "ZUNOJTTextureImageAttributeData.h"
+#include "ZUNOJTTools.h"
 #include "ZUNOJTTransformData.h"
 #include "ZUNOJTVersionFields.h"
 #include "ZUNOJTVertexShapeNodeData.h"
@@ -312,5 +322,340 @@ void ZUNOJTLSGData::UpdateBrepAttr(ZUNOJTBrepData* brep) const {
     brep->SetName(GetNameByNode(node));
     brep->SetLayer(GetLayerByNode(node));
     return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tree building and the property table.
+
+namespace {
+
+const ZUNOString kProgressStage("Product Structure Load");
+const ZUNOString kProgressEntity("JT Product Structure Load");
+const ZUNOString kAssembly("Assembly");
+const ZUNOString kUnknownUnit("unknown");
+const ZUNOString kLODLabel("LODLabel");
+const ZUNOString kLLPropPMI("JT_LLPROP_PMI");
+const ZUNOString kOne("1");
+
+bool IsGroupFamily(int type) {
+  switch (type) {
+    case jt::kNodePartition:
+    case jt::kNodeGroup:
+    case jt::kNodePart:
+    case jt::kNodeMeta:
+    case jt::kNodeLOD:
+    case jt::kNodeRangeLOD:
+    case jt::kNodeSwitch:
+      return true;
+    default:
+      return false;
+  }
+}
+
+ZUNOJTGroupNodeData* AsGroup(ZUNOJTBaseNodeData* node) {
+  return node && IsGroupFamily(node->GetNodeType()) ? dynamic_cast<ZUNOJTGroupNodeData*>(node) : nullptr;
+}
+
+ZUNOJTInstanceNodeData* AsInstance(ZUNOJTBaseNodeData* node) {
+  return node && node->GetNodeType() == jt::kNodeInstance ? dynamic_cast<ZUNOJTInstanceNodeData*>(node) : nullptr;
+}
+
+ZUNOJTStringPropertyAtomData* AsString(ZUNOJTBasePropertyAtomData* atom) {
+  return atom && atom->GetAtomType() == jt::kAtomString ? static_cast<ZUNOJTStringPropertyAtomData*>(atom) : nullptr;
+}
+
+ZUNOJTLateLoadedPropertyAtomData* AsLateLoaded(ZUNOJTBasePropertyAtomData* atom) {
+  return atom && atom->GetAtomType() == jt::kAtomLateLoaded ? static_cast<ZUNOJTLateLoadedPropertyAtomData*>(atom)
+                                                            : nullptr;
+}
+
+ZUNOString TwoDigits(const ZUNONumFormatter& f, int value) {
+  return value >= 10 ? f.FormatInt(value) : ZUNOString("0") + f.FormatInt(value);
+}
+
+}  // namespace
+
+ZUNOString FormatJTDate(const ZUNOJTDate& date) {
+  const ZUNONumFormatter f("C");
+  ZUNOString month = date.month >= 9 ? f.FormatInt(date.month + 1) : ZUNOString("0") + f.FormatInt(date.month + 1);
+  return f.FormatInt(date.year) + ZUNOString("/") + month + ZUNOString("/") + TwoDigits(f, date.day) +
+         ZUNOString("-") + TwoDigits(f, date.hour) + ZUNOString(":") + TwoDigits(f, date.minute) + ZUNOString(":") +
+         TwoDigits(f, date.second);
+}
+
+bool ZUNOJTLSGData::IsUserProperty(ZUNOJTStringPropertyAtomData& key) const {
+  return !(key.GetValue() == kLLPropPMI || key.GetValue() == jt::JT_LLPROP_METADATA);
+}
+
+void ZUNOJTLSGData::BuildLSGTree(const ZUNOJTToolsProgressTrackingInfo& progress) {
+  for (int id : readOrder_) {
+    ZUNOJTBaseNodeData* node = FindNodeByID(id);
+    if (node && node->GetNodeType() == jt::kNodePartition) {
+      root_ = node;
+      break;
+    }
+  }
+  if (!root_) return;
+
+  const bool byParts = progress.partCount >= 1;
+  const int total = byParts ? progress.partCount : progress.partitionCount;
+  ZUNOConversionStageEvent stage(kProgressStage, total, byParts ? 0.85 : 0.05, true);
+  const bool progressOn = total >= 1 && progress.partitionCount != -1 && ZUNOIxoSystem::IsActivated();
+  if (progressOn) KELMEventBus::Fire(stage);
+
+  LinkNodes(progressOn);
+  ApplyPropertyTable();
+  UpdateUnknownUnit();
+  SetUnits();
+
+  propertyTable_ = ZUNODynamicArray<int>();
+  atomMap_ = AtomMap(12, 0.75f);
+  attributeMap_ = AttributeMap(12, 0.75f);
+
+  if (progressOn) {
+    stage.SetFinished();
+    KELMEventBus::Fire(stage);
+  }
+}
+
+void ZUNOJTLSGData::LinkNodes(bool progress) {
+  // Every filed node once, in read order (a duplicated ID names one node).
+  std::vector<ZUNOJTBaseNodeData*> nodes;
+  std::unordered_map<const ZUNOJTBaseNodeData*, int> indexOf;
+  nodes.reserve(static_cast<size_t>(readOrder_.GetSize()));
+  indexOf.reserve(static_cast<size_t>(readOrder_.GetSize()));
+  for (int id : readOrder_) {
+    ZUNOJTBaseNodeData* node = FindNodeByID(id);
+    if (node && indexOf.emplace(node, static_cast<int>(nodes.size())).second) nodes.push_back(node);
+  }
+  const int n = static_cast<int>(nodes.size());
+
+  // Attributes, and the candidate child links as node indices (flat lists).
+  std::vector<int> first(static_cast<size_t>(n) + 1, 0);
+  std::vector<int> links;
+  for (int i = 0; i < n; ++i) {
+    ZUNOJTBaseNodeData* node = nodes[static_cast<size_t>(i)];
+    first[static_cast<size_t>(i)] = static_cast<int>(links.size());
+    const ZUNODynamicArray<int>& attrIds = node->GetAttributeIDs();
+    for (int a : attrIds)
+      if (ZUNOJTBaseAttributeData* attr = FindAttrByID(a)) node->AddAttributePointer(attr);
+    auto link = [&](int childId) {
+      ZUNOJTBaseNodeData* child = FindNodeByID(childId);
+      if (child) links.push_back(indexOf[child]);
+    };
+    if (ZUNOJTGroupNodeData* group = AsGroup(node)) {
+      if (node->GetNodeType() == jt::kNodePartition && node != root_) monolithic_ = false;
+      for (int c : group->GetChildIDs()) link(c);
+    } else if (ZUNOJTInstanceNodeData* instance = AsInstance(node)) {
+      link(instance->GetChildID());
+    }
+  }
+  first[static_cast<size_t>(n)] = static_cast<int>(links.size());
+
+  // One depth-first pass in read order: a link to a node on the current path
+  // would close a cycle; a link that would let a path run deeper than the
+  // limit is dropped too. height[c] is the longest kept path below c.
+  enum : uint8_t { kNew, kOnPath, kDone };
+  std::vector<uint8_t> state(static_cast<size_t>(n), kNew);
+  std::vector<int> height(static_cast<size_t>(n), 0);
+  std::vector<std::pair<int, int>> stack;  // node, next link position
+  int cycles = 0, tooDeep = 0;
+  for (int start = 0; start < n; ++start) {
+    if (state[static_cast<size_t>(start)] != kNew) continue;
+    state[static_cast<size_t>(start)] = kOnPath;
+    stack.emplace_back(start, first[static_cast<size_t>(start)]);
+    while (!stack.empty()) {
+      auto& [v, next] = stack.back();
+      if (next < first[static_cast<size_t>(v) + 1]) {
+        int& c = links[static_cast<size_t>(next++)];
+        const int depth = static_cast<int>(stack.size()) - 1;
+        const uint8_t s = state[static_cast<size_t>(c)];
+        if (s == kOnPath) {
+          c = -1;
+          ++cycles;
+        } else if (s == kDone) {
+          if (depth + 1 + height[static_cast<size_t>(c)] > kMaxTreeDepth) {
+            c = -1;
+            ++tooDeep;
+          } else if (height[static_cast<size_t>(v)] < 1 + height[static_cast<size_t>(c)]) {
+            height[static_cast<size_t>(v)] = 1 + height[static_cast<size_t>(c)];
+          }
+        } else if (depth + 1 > kMaxTreeDepth) {
+          c = -1;
+          ++tooDeep;
+        } else {
+          const int child = c;
+          state[static_cast<size_t>(child)] = kOnPath;
+          stack.emplace_back(child, first[static_cast<size_t>(child)]);  // invalidates v and next
+        }
+        continue;
+      }
+      const int done = v;
+      state[static_cast<size_t>(done)] = kDone;
+      stack.pop_back();
+      if (!stack.empty()) {
+        int& h = height[static_cast<size_t>(stack.back().first)];
+        if (h < 1 + height[static_cast<size_t>(done)]) h = 1 + height[static_cast<size_t>(done)];
+      }
+    }
+  }
+  if (cycles > 0) ZUNOWarning::Printf("Scene graph: %d links that close a cycle were dropped.\n", cycles);
+  if (tooDeep > 0)
+    ZUNOWarning::Printf("Scene graph deeper than %d levels: %d links were dropped.\n", kMaxTreeDepth, tooDeep);
+
+  // The kept links become pointers; parents follow them, the last one wins.
+  int event = 0;
+  for (int i = 0; i < n; ++i) {
+    ZUNOJTBaseNodeData* node = nodes[static_cast<size_t>(i)];
+    const int from = first[static_cast<size_t>(i)], to = first[static_cast<size_t>(i) + 1];
+    if (ZUNOJTGroupNodeData* group = AsGroup(node)) {
+      group->ReserveChildPointers(to - from);
+      for (int k = from; k < to; ++k) {
+        const int c = links[static_cast<size_t>(k)];
+        if (c < 0) continue;
+        group->AddChildPointer(nodes[static_cast<size_t>(c)]);
+        nodes[static_cast<size_t>(c)]->SetParent(node);
+      }
+    } else if (ZUNOJTInstanceNodeData* instance = AsInstance(node)) {
+      const int c = from < to ? links[static_cast<size_t>(from)] : -1;
+      instance->SetChild(c < 0 ? nullptr : nodes[static_cast<size_t>(c)]);
+      if (c >= 0) nodes[static_cast<size_t>(c)]->SetParent(node);
+    }
+    const int type = node->GetNodeType();
+    if (progress && (type == jt::kNodePart || type == jt::kNodePartition))
+      ZUNOStartTranslateEntityEvent::Fire(kProgressStage, kProgressEntity, event++);
+  }
+}
+
+void ZUNOJTLSGData::ApplyPropertyTable() {
+  bool lodParameters = false;
+  const int size = propertyTable_.GetSize();
+  const bool childProcess = ZUNOMProcSystemBase::IsChildProcess();
+  int p = 0;
+  while (p < size) {
+    const int elementId = propertyTable_[p++];
+    ZUNOJTBaseNodeData* node = FindNodeByID(elementId);
+    ZUNOJTBaseAttributeData* attribute = node ? nullptr : FindAttrByID(elementId);
+    ZUNODynamicArray<ZUNOPropertyHandle> properties;
+    // An unresolved entry is skipped pair by pair up to its 0 key, so an
+    // element ID of 0 does not end it early.
+    while (p < size) {
+      const int keyId = propertyTable_[p++];
+      if (keyId == 0) break;
+      if (p >= size) break;  // a key without its value ends the table
+      const int valueId = propertyTable_[p++];
+      if (!node && !attribute) continue;
+      ZUNOJTStringPropertyAtomData* key = AsString(FindPropertyAtomByID(keyId));
+      ZUNOJTBasePropertyAtomData* value = FindPropertyAtomByID(valueId);
+      if (!key || !value) continue;
+      const ZUNOString& k = key->GetValue();
+      ZUNOJTStringPropertyAtomData* text = AsString(value);
+      ZUNOJTLateLoadedPropertyAtomData* late = AsLateLoaded(value);
+
+      // Rows in order; a matching key ends the pair. A value atom of the
+      // wrong kind (it comes from the file) is skipped, never cast.
+      if (k == jt::JT_PROP_MEASUREMENT_UNITS) {
+        if (node && text) node->SetUnitAtom(text);
+      } else if (k == jt::JT_PROP_PARTITION_TYPE) {
+        if (node && text && text->GetValue() == kAssembly) node->SetAssemblyFlag(1);
+      } else if (k == jt::JT_PROP_LAYER) {
+        if (node && text) node->SetLayerAtom(text);
+      } else if (k == jt::JT_PROP_NAME) {
+        if (node && text) {
+          node->SetNameAtom(text);
+          ZUNOString trimmed;
+          node->GetTrimmedName(trimmed);
+          node->SetStoredTrimmedName(trimmed);
+        } else if (attribute && text) {
+          attribute->SetNameAtom(text);
+        }
+      } else if (k == jt::JT_LLPROP_BREP || k == jt::JT_LLPROP_WFREP || k == jt::JT_LLPROP_SHAPEIMPL ||
+                 k == jt::JT_LLPROP_XTBREP || k == jt::JT_LLPROP_MULTIXTBREP) {
+        if (node && late) node->AddLateLoadedPropertyAtom(late);
+      } else if (k == jt::JT_PROP_SUBNODE) {
+        if (node && text) node->SetSubNode(text->GetValue() == kOne);
+      } else if (k == jt::JT_LLPROP_METADATA) {
+        if (node && late) node->AddLateLoadedPropertyAtom(late);
+      } else if (node && (k == jt::JT_PROP_ANGULAR || k == jt::JT_PROP_SEGLENGTH || k == jt::JT_PROP_CHORDAL)) {
+        if (node->GetNodeType() == jt::kNodePart && text) {
+          auto* part = static_cast<ZUNOJTPartNodeData*>(node);
+          if (k == jt::JT_PROP_ANGULAR) part->AddAngularPropertyOfLOD(text->GetValue());
+          else if (k == jt::JT_PROP_SEGLENGTH) part->AddSegLengthPropertyOfLOD(text->GetValue());
+          else part->AddChordalPropertyOfLOD(text->GetValue());
+          lodParameters = true;
+        }
+      } else if (node && k.length() >= kLODLabel.length() && k.substring(0, static_cast<int>(kLODLabel.length())) == kLODLabel) {
+        if (node->GetNodeType() == jt::kNodePart) static_cast<ZUNOJTPartNodeData*>(node)->AddLODLable(k);
+      } else if (!childProcess && node && node->GetNodeType() == jt::kNodeInstance && IsUserProperty(*key)) {
+        const ZUNONumFormatter f("C");
+        ZUNOString valueText;
+        const int kind = value->GetAtomType();
+        switch (kind) {
+          case jt::kAtomString: valueText = text->GetValue(); break;
+          case jt::kAtomInteger:
+            valueText = f.FormatInt(static_cast<ZUNOJTIntegerPropertyAtomData*>(value)->GetValue());
+            break;
+          case jt::kAtomFloating:
+            valueText = f.FormatDouble(static_cast<double>(static_cast<ZUNOJTFloatingPropertyAtomData*>(value)->GetValue()));
+            break;
+          case jt::kAtomObjectReference: break;
+          case jt::kAtomDate: valueText = FormatJTDate(static_cast<ZUNOJTDataPropertyAtomData*>(value)->GetDate()); break;
+          default: continue;  // late-loaded atoms name segments, not values
+        }
+        ZUNOPropertyHandle property(new ZUNOProperty(k, kind, valueText));
+        if (property.IsValid()) properties.Add(property);
+      }
+    }
+    if (node && !properties.IsEmpty()) {
+      ZUNOString name;
+      node->GetNameOfInstance(name);
+      ZUNOPropertyContainerHandle container(new ZUNOPropertyContainer(properties, name));
+      node->SetNodeUserProperties(container);
+    }
+  }
+  if (!lodParameters) ZUNOWarning::Printf("Missing LOD parameter data.\n");
+}
+
+void ZUNOJTLSGData::UpdateUnknownUnit() {
+  if (!root_) return;
+  // The tree is acyclic once linked, but shared subtrees would be queued once
+  // per path; each node is handled once, which gives the same units.
+  std::unordered_set<const ZUNOJTBaseNodeData*> seen;
+  std::deque<ZUNOJTBaseNodeData*> queue{root_};
+  while (!queue.empty()) {
+    ZUNOJTBaseNodeData* node = queue.front();
+    queue.pop_front();
+    if (!node || !seen.insert(node).second) continue;
+    ZUNOJTStringPropertyAtomData* unitAtom = node->GetUnitAtom();
+    if (unitAtom && unitAtom->GetValue().equalsIgnoreCase(kUnknownUnit)) {
+      ZUNOJTBaseNodeData* parent = node->GetParent();
+      ZUNOUnit unit = ZUNOUnitUnknown;
+      ZUNOString unitText;
+      double* matrix = nullptr;
+      if (parent) {
+        if (parent->GetNodeType() == jt::kNodeMeta) {
+          parent->GetUnits(unitText);
+          unit = ZUNOUnitValue::GetUnitFromString(unitText);
+        } else if (ZUNOJTInstanceNodeData* instance = AsInstance(parent)) {
+          instance->GetParentUnit(unit);
+          unitText = ZUNOUnitValue::GetUnitAsString(unit);
+        }
+        matrix = parent->ZUNOJTBaseNodeData::GetTransform();
+      }
+      if (matrix) {
+        const double scale = std::sqrt(matrix[0] * matrix[0] + matrix[1] * matrix[1] + matrix[2] * matrix[2]);
+        unitAtom->SetValue(ZUNOUnitValue::GetChildUnitFromParentUnitAndScaleFactor(unit, scale));
+        JTMemoryFree(matrix);
+      } else if (unit != ZUNOUnitUnknown) {
+        unitAtom->SetValue(unitText);
+      }
+    }
+    if (ZUNOJTInstanceNodeData* instance = AsInstance(node)) {
+      queue.push_back(instance->GetChild());
+    } else if (node->GetNodeType() != jt::kNodePart) {
+      if (ZUNOJTGroupNodeData* group = AsGroup(node))
+        for (int i = 0; i < group->GetChildCount(); ++i) queue.push_back(group->GetChildAt(i));
+    }
   }
 }

@@ -9,6 +9,7 @@
 #include "PLORzlibIntf.h"
 #include "UniformQuantizer.h"
 #include "ZUNOJTBrepData.h"
+#include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReader.h"
 #include "ZUNOJTReaderMemory.h"
@@ -26,6 +27,43 @@ constexpr _GUID kPartNodeGuid = FamilyB(0xce357244);
 constexpr _GUID kBrepElementGuid = FamilyA(0x873a70c0);
 constexpr _GUID kWireframeElementGuid = FamilyA(0x873a70d0);
 constexpr _GUID kPropertyProxyMetaDataGuid = FamilyB(0xce357247);
+
+// Scene-graph elements read by the container. Node readers take the type and
+// the object ID, atom and attribute readers the object ID, the transform also
+// the payload length. The date atom, texture image and palette map readers
+// may stop short of their element's end; the dispatch moves on to it.
+enum class Reader { Node, Atom, Transform };
+struct DispatchRow {
+  _GUID type;
+  Reader kind;
+  bool toEnd;
+  void (ZUNOJTLSGData::*node)(ZUNOJTReader*, _GUID, int);
+  void (ZUNOJTLSGData::*atom)(ZUNOJTReader*, int);
+};
+const DispatchRow kDispatch[] = {
+    {FamilyA(0x10dd103e), Reader::Node, false, &ZUNOJTLSGData::ReadPartitionNodeData, nullptr},
+    {FamilyB(0xce357244), Reader::Node, false, &ZUNOJTLSGData::ReadPartNodeData, nullptr},
+    {FamilyA(0x10dd107f), Reader::Node, false, &ZUNOJTLSGData::ReadVertexShapeNodeData, nullptr},
+    {FamilyA(0x10dd1046), Reader::Node, false, &ZUNOJTLSGData::ReadPolyLineNodeData, nullptr},
+    {FamilyA(0x10dd104c), Reader::Node, false, &ZUNOJTLSGData::ReadRangeLODNodeData, nullptr},
+    {FamilyA(0x10dd1077), Reader::Node, false, &ZUNOJTLSGData::ReadTripSetNodeData, nullptr},
+    {FamilyB(0xce357245), Reader::Node, false, &ZUNOJTLSGData::ReadMetaNodeData, nullptr},
+    {FamilyA(0x10dd102a), Reader::Node, false, &ZUNOJTLSGData::ReadInstanceNodeData, nullptr},
+    {FamilyA(0x10dd101b), Reader::Node, false, &ZUNOJTLSGData::ReadGroupNodeData, nullptr},
+    {FamilyA(0x10dd1019), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadFloatPropertyData},
+    {FamilyA(0x10dd102b), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadIntegerPropertyData},
+    {FamilyA(0x10dd106e), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadStringPropertyData},
+    {FamilyA(0x10dd1004), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadObjectReferencePropertyData},
+    {FamilyB(0xce357246), Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadDatePropertyData},
+    {_GUID{0xe0b05be5, 0xfbbd, 0x11d1, {0xa3, 0xa7, 0x00, 0xaa, 0x00, 0xd1, 0x09, 0x54}}, Reader::Atom, false, nullptr,
+     &ZUNOJTLSGData::ReadLateLoadedPropertyData},
+    {FamilyA(0x10dd1083), Reader::Transform, false, nullptr, nullptr},
+    {FamilyA(0x10dd10c4), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadLineStyleData},
+    {FamilyA(0x10dd1030), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadMaterialData},
+    {FamilyA(0x10dd1073), Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadTextureImageData},
+    {FamilyA(0x10dd1106), Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadPaletteMapData},
+    {FamilyA(0x10dd10f3), Reader::Node, false, &ZUNOJTLSGData::ReadSwitchNodeData, nullptr},
+};
 
 constexpr int kSegmentLSG = 1;
 constexpr int kSegmentBrep = 2;
@@ -117,10 +155,11 @@ std::unique_ptr<ZUNOJTReader> ReadCompressedData(ZUNOJTReader* reader) {
   return std::make_unique<ZUNOJTReaderMemory>(output, produced, major, minor);
 }
 
-enum class Step { Element, End };
+// Malformed: a length below the header or an end past the data. Nothing
+// after such an element can be located, so it ends the whole stream.
+enum class Step { Element, End, Malformed };
 
-// One element: header, unwrapping, then the dispatch. A malformed header ends
-// the stream like the end marker.
+// One element: header, unwrapping, then the dispatch.
 Step ReadElement(ZUNOJTReader* r, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg, _GUID& type) {
   type = ZUNOJTSegment::AllOnesGuid();
   if (r->GetRemaining() == 0) return Step::End;
@@ -142,9 +181,9 @@ Step ReadElement(ZUNOJTReader* r, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg, _GUI
     objectId = r->ReadInt32();
     headerSize = 21;
   }
-  if (r->HasOverrun() || length < headerSize) return Step::End;
+  if (r->HasOverrun() || length < headerSize) return Step::Malformed;
   const uint64_t end = start + 4 + static_cast<uint64_t>(declared);
-  if (end > r->Tell() + r->GetRemaining()) return Step::End;
+  if (end > r->Tell() + r->GetRemaining()) return Step::Malformed;
   type = t;
   ZUNOJTTools::ReadConcreteData(r, t, static_cast<int>(length - headerSize), brep, lsg, objectId);
   return Step::Element;
@@ -180,14 +219,20 @@ ZUNOJTToolsProgressTrackingInfo ZUNOJTTools::ReadData(ZUNOJTReader* reader, ZUNO
   std::unique_ptr<ZUNOJTReader> mem = ReadCompressedData(reader);
   if (mem) {
     _GUID type;
-    while (ReadElement(mem.get(), brep, lsg, type) == Step::Element) {
+    Step step;
+    while ((step = ReadElement(mem.get(), brep, lsg, type)) == Step::Element) {
       if (type == kPartitionNodeGuid) ++info.partitionCount;
       else if (type == kPartNodeGuid) ++info.partCount;
     }
-    while (ReadElement(mem.get(), brep, lsg, type) == Step::Element) {
+    // Graph elements, then property atoms, each loop up to its end marker.
+    if (step == Step::End) {
+      while ((step = ReadElement(mem.get(), brep, lsg, type)) == Step::Element) {
+      }
     }
+    // What follows a malformed element is not a property table.
+    if (step == Step::Malformed) mem.reset();
   }
-  (void)lsg;  // property table: see ReadPropertyTableData
+  if (lsg) lsg->ReadPropertyTableData(mem.get());
   return info;
 }
 
@@ -229,8 +274,6 @@ _GUID ZUNOJTTools::ReadfullElement(ZUNOJTReader* reader, ZUNOJTBrepData* brep, Z
 void ZUNOJTTools::ReadConcreteData(ZUNOJTReader* reader, _GUID& objectType, int payloadLength, ZUNOJTBrepData* brep,
                                    ZUNOJTLSGData* lsg, int objectId) {
   if (!reader) return;
-  (void)lsg;
-  (void)objectId;
   // The element's end, never behind the data start nor past the data end.
   const uint64_t payload = payloadLength > 0 ? static_cast<uint64_t>(payloadLength) : 0;
   const uint64_t remaining = reader->GetRemaining();
@@ -245,6 +288,18 @@ void ZUNOJTTools::ReadConcreteData(ZUNOJTReader* reader, _GUID& objectType, int 
     if (objectType == kWireframeElementGuid) {
       brep->ReadFreeCurve(reader);
       reader->Seek(end);
+      return;
+    }
+  }
+  if (lsg) {
+    for (const DispatchRow& row : kDispatch) {
+      if (row.type != objectType) continue;
+      switch (row.kind) {
+        case Reader::Node: (lsg->*row.node)(reader, objectType, objectId); break;
+        case Reader::Atom: (lsg->*row.atom)(reader, objectId); break;
+        case Reader::Transform: lsg->ReadTransformData(reader, objectId, static_cast<int>(payload)); break;
+      }
+      if (row.toEnd) reader->Seek(end);
       return;
     }
   }

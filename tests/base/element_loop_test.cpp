@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "ElementWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTBrepData.h"
+#include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTTools.h"
@@ -117,11 +119,12 @@ TEST(ElementStep, HostileHeadersEndTheStream) {
       SCOPED_TRACE(v.name);
       SCOPED_TRACE(c.name);
       ElementStream good(v.major);
-      good.Element(guids::kPartitionNode, 1, std::vector<uint8_t>(3));
+      good.Element(guids::kPartitionNode, 1, sg::Partition({v.major, v.major == 8 ? 1 : 5, v.name}, 1, {}, {}));
       auto bytes = good.bytes();
       bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
       if (!c.last) {
-        auto after = ElementStream(v.major).Element(guids::kPartNode, 2, {}).End().bytes();
+        auto after = ElementStream(v.major).Element(guids::kPartNode, 2, {}).End().End()
+                         .Raw(testjt::PropertyTable({{1, {{3, 4}}}})).bytes();
         bytes.insert(bytes.end(), after.begin(), after.end());
       }
 
@@ -131,9 +134,12 @@ TEST(ElementStep, HostileHeadersEndTheStream) {
       EXPECT_LE(r->Tell(), bytes.size());
 
       auto outer = Reader(testjt::CompressedData(bytes, Codec::Zlib), v.major);
-      ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, 1);
+      ZUNOJTLSGData lsg;
+      ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, &lsg, 1);
       EXPECT_EQ(info.partitionCount, 1);
       EXPECT_EQ(info.partCount, 0);  // nothing after the malformed element
+      EXPECT_EQ(lsg.GetReadOrder(), ZUNODynamicArray<int>{1});
+      EXPECT_EQ(lsg.GetPropertyTable().GetSize(), 0);
     }
   }
 }

@@ -12,7 +12,12 @@
 #include "ZUNOJTData.h"
 #include "ZUNOJTEntity.h"
 #include "ZUNOJTMetaData.h"
+#include "ZUNOJTLSGData.h"
+#include "ZUNOJTPartNodeData.h"
+#include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTShapeLOD.h"
+#include "ZUNOJTTools.h"
+#include "SceneGraphElements.h"
 
 namespace {
 
@@ -308,6 +313,94 @@ TEST(Model, PrintCompName) {
   m.PrintCompName();
   EXPECT_EQ(ZUNOEventRecorder::Texts(ZUNOEventKind::Warning), std::vector<std::string>{"Component Name: bracket\n"});
   EXPECT_EQ(m.GetCompName(), name);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene graph read from a segment: partition 1 -> part 2, the part named
+// "bolt" and pointing at the B-rep segment `brep`.
+ZUNOJTLSGData* SceneGraph(const _GUID& brep) {
+  const JTVersion v{9, 5, "JT9"};
+  testjt::ElementStream s(9);
+  s.Element(guids::kPartitionNode, 1, sg::Partition(v, 1, {}, {2}));
+  s.Element(guids::kPartNode, 2, sg::Part(v, 2, {}, {}));
+  s.End();
+  s.Element(guids::kStringAtom, 10, sg::StringAtom(v, 10, u"JT_LLPROP_BREP"));
+  s.Element(guids::kLateLoadedAtom, 11, sg::LateLoadedAtom(v, 11, brep, 2));
+  s.Element(guids::kStringAtom, 12, sg::StringAtom(v, 12, u"JT_PROP_NAME"));
+  s.Element(guids::kStringAtom, 13, sg::StringAtom(v, 13, u"bolt"));
+  s.End();
+  s.Raw(testjt::PropertyTable({{2, {{10, 11}, {12, 13}}}}));
+  ByteWriter w;
+  w.raw(testjt::CompressedData(s.bytes(), testjt::Codec::Zlib));
+  ZUNOJTReaderMemory outer(w.allocCopy(), static_cast<int>(w.size()), 9, 5);
+  auto* lsg = new ZUNOJTLSGData();
+  ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(&outer, nullptr, lsg, 1);
+  lsg->BuildLSGTree(info);
+  return lsg;
+}
+
+// ASan checks that each scene graph is deleted exactly once.
+TEST(Model, SceneGraphOwnedOnlyWhenFromFile) {
+  for (bool fromFile : {true, false}) {
+    SCOPED_TRACE(fromFile);
+    ZUNOJTLSGData* lsg = SceneGraph(G(1));
+    {
+      ZUNOJTData m(true, false, true);
+      EXPECT_FALSE(m.IsMonolithicFile());
+      m.SetLSGData(lsg);
+      m.SetFlagLSGFromFile(fromFile);
+      EXPECT_TRUE(m.IsMonolithicFile());
+    }
+    if (!fromFile) delete lsg;
+  }
+  for (bool fromFile : {true, false}) {
+    ZUNOJTLSGData* lsg = SceneGraph(G(1));
+    ZUNOJTData m(true, false, true);
+    m.SetLSGData(lsg);
+    m.SetFlagLSGFromFile(fromFile);
+    m.ClearLSGData();
+    EXPECT_EQ(m.GetLSGData(), fromFile ? nullptr : lsg);
+    if (!fromFile) {
+      m.SetLSGData(nullptr);
+      delete lsg;
+    }
+  }
+}
+
+TEST(Model, BrepAttributesFromTheSceneGraph) {
+  ZUNOJTData m(true, false, true);
+  m.SetLSGData(SceneGraph(G(7)));
+  m.SetFlagLSGFromFile(true);
+  auto* brep = new ZUNOJTBrepData();
+  brep->SetSegmentGUID(G(7));
+  auto* other = new ZUNOJTBrepData();
+  other->SetSegmentGUID(G(8));
+  auto* wire = new ZUNOJTBrepData();
+  wire->SetSegmentGUID(G(7));
+  m.AddBrep(brep);
+  m.AddBrep(other);
+  m.AddWireFrame(wire);
+  m.UpdateBrepAttr();
+  EXPECT_EQ(brep->GetName(), ZUNOString("bolt"));
+  EXPECT_EQ(wire->GetName(), ZUNOString("bolt"));
+  EXPECT_EQ(other->GetName(), ZUNOString());
+  EXPECT_EQ(brep->GetLayer(), -1);
+}
+
+TEST(Model, MetaDataPairsFromANode) {
+  ZUNOJTData m(true, false, true);
+  ZUNOJTPartNodeData part;
+  part.AddMetaDataGUIDAndName(G(1), ZUNOString("a"));
+  part.AddMetaDataGUIDAndName(G(2), ZUNOString("b"));
+  m.AddMetaDataGUIDsVsName(part);
+  m.AddMetaDataGUIDsVsName(part);
+  auto pairs = m.GetMetaDataGUIDsVsName();
+  ASSERT_EQ(pairs.size(), 4u);
+  EXPECT_EQ(pairs[1].first, G(2));
+  EXPECT_EQ(pairs[3].second, ZUNOString("b"));
 }
 
 }  // namespace

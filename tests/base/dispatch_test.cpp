@@ -1,0 +1,244 @@
+// Element dispatch by object type into the scene-graph container, and whole
+// scene-graph segments read through the segment reader.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "ElementWriter.h"
+#include "SceneGraphElements.h"
+#include "ZUNOJTBaseAttributeData.h"
+#include "ZUNOJTBaseNodeData.h"
+#include "ZUNOJTBasePropertyAtomData.h"
+#include "ZUNOJTBrepData.h"
+#include "ZUNOJTLSGData.h"
+#include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTTools.h"
+#include "ZUNOJTTransformData.h"
+
+namespace {
+
+using testjt::Codec;
+using testjt::ElementStream;
+namespace guids = testjt::guids;
+
+const JTVersion kVersions[] = {{8, 1, "JT8"}, {9, 5, "JT9"}, {10, 3, "JT10"}};
+const _GUID kUnknown = testjt::GuidFromText("01234567-89ab-cdef-0123-456789abcdef");
+
+std::unique_ptr<ZUNOJTReaderMemory> Reader(const std::vector<uint8_t>& bytes, const JTVersion& v) {
+  ByteWriter w;
+  w.raw(bytes);
+  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), v.major, v.minor);
+}
+
+enum class Filed { Node, Atom, Attribute };
+
+struct Row {
+  const char* name;
+  _GUID type;
+  Filed filed;
+  int code;    // node type, atom type or attribute type
+  bool toEnd;  // the dispatch moves to the element's end
+  std::function<std::vector<uint8_t>(const JTVersion&, int)> data;
+};
+
+std::vector<Row> Rows() {
+  const sg::Ids none;
+  return {
+      {"partition", guids::kPartitionNode, Filed::Node, 1, false,
+       [=](const JTVersion& v, int id) { return sg::Partition(v, id, none, none); }},
+      {"part", guids::kPartNode, Filed::Node, 4, false, [=](const JTVersion& v, int id) { return sg::Part(v, id, none, none); }},
+      {"vertex shape", guids::kVertexShapeNode, Filed::Node, 10, false, sg::VertexShape},
+      {"polyline shape", guids::kPolylineSetShapeNode, Filed::Node, 10, false, sg::PolylineShape},
+      {"range LOD", guids::kRangeLODNode, Filed::Node, 7, false,
+       [=](const JTVersion& v, int id) { return sg::RangeLOD(v, id, none, none); }},
+      {"tri-strip shape", guids::kTriStripSetShapeNode, Filed::Node, 11, false, sg::VertexShape},
+      {"meta node", guids::kMetaDataNode, Filed::Node, 5, false, [=](const JTVersion& v, int id) { return sg::Meta(v, id, none, none); }},
+      {"instance", guids::kInstanceNode, Filed::Node, 3, false, [](const JTVersion& v, int id) { return sg::Instance(v, id, {}, 9); }},
+      {"group", guids::kGroupNode, Filed::Node, 2, false, [=](const JTVersion& v, int id) { return sg::Group(v, id, none, none); }},
+      {"float atom", guids::kFloatAtom, Filed::Atom, 3, false, [](const JTVersion& v, int id) { return sg::FloatAtom(v, id, 1.5f); }},
+      {"integer atom", guids::kIntegerAtom, Filed::Atom, 2, false, [](const JTVersion& v, int id) { return sg::IntegerAtom(v, id, -7); }},
+      {"string atom", guids::kStringAtom, Filed::Atom, 1, false, [](const JTVersion& v, int id) { return sg::StringAtom(v, id, u"x"); }},
+      {"object reference atom", guids::kObjectReferenceAtom, Filed::Atom, 4, false,
+       [](const JTVersion& v, int id) { return sg::ObjectReferenceAtom(v, id, 3); }},
+      {"date atom", guids::kDateAtom, Filed::Atom, 5, true,
+       [](const JTVersion& v, int id) { return sg::DateAtom(v, id, {2021, 0, 5, 9, 3, 7}); }},
+      {"late-loaded atom", guids::kLateLoadedAtom, Filed::Atom, 6, false,
+       [](const JTVersion& v, int id) { return sg::LateLoadedAtom(v, id, testjt::GuidFromText("11111111-2222-3333-4444-555555555555"), 2); }},
+      {"line style", guids::kLineStyleAttribute, Filed::Attribute, 0, false, sg::LineStyle},
+      {"material", guids::kMaterialAttribute, Filed::Attribute, 1, false,
+       [](const JTVersion& v, int id) { return sg::Material(v, id, 1, 0, 0); }},
+      {"texture image", guids::kTextureImageAttribute, Filed::Attribute, 2, true, sg::TextureImage},
+      {"palette map", guids::kPaletteMapAttribute, Filed::Attribute, 4, true, sg::PaletteMap},
+      {"switch", guids::kSwitchNode, Filed::Node, 8, false, [=](const JTVersion& v, int id) { return sg::Switch(v, id, none, none); }},
+  };
+}
+
+// Each row reaches its container member with the element's object ID; the
+// dispatch leaves the reader where a "left" reader stopped and moves past
+// the trailing bytes for the others.
+TEST(Dispatch, EveryRowReachesItsMember) {
+  constexpr size_t kTrailing = 5;
+  for (const JTVersion& v : kVersions) {
+    for (const Row& row : Rows()) {
+      SCOPED_TRACE(std::string(v.name) + " " + row.name);
+      const int id = 40;
+      ElementStream s(v.major);
+      s.Element(row.type, id, sg::Plus(row.data(v, id), kTrailing));
+      const size_t end = s.size();
+      s.End();
+      auto r = Reader(s.bytes(), v);
+      ZUNOJTLSGData lsg;
+      EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg), row.type);
+      EXPECT_FALSE(r->HasOverrun());
+      EXPECT_EQ(r->Tell(), row.toEnd ? end : end - kTrailing);
+      switch (row.filed) {
+        case Filed::Node: {
+          ZUNOJTBaseNodeData* n = lsg.FindNodeByID(id);
+          ASSERT_NE(n, nullptr);
+          EXPECT_EQ(n->GetNodeType(), row.code);
+          EXPECT_EQ(lsg.GetReadOrder().GetSize(), 1);
+          break;
+        }
+        case Filed::Atom: {
+          ZUNOJTBasePropertyAtomData* a = lsg.FindPropertyAtomByID(id);
+          ASSERT_NE(a, nullptr);
+          EXPECT_EQ(a->GetAtomType(), row.code);
+          break;
+        }
+        case Filed::Attribute: {
+          ZUNOJTBaseAttributeData* a = lsg.FindAttrByID(id);
+          ASSERT_NE(a, nullptr);
+          EXPECT_EQ(a->GetAttributeType(), row.code);
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The transform reads its cells as F64 only when the payload length it is
+// handed leaves exactly 8 bytes per stored cell.
+TEST(Dispatch, TransformGetsThePayloadLength) {
+  for (const JTVersion& v : kVersions) {
+    SCOPED_TRACE(v.name);
+    ElementStream s(v.major);
+    s.Element(guids::kTransformAttribute, 41, sg::Transform(v, 41, 0x8421, {2.0, 3.0, 4.0, 9.0}));
+    auto r = Reader(s.bytes(), v);
+    ZUNOJTLSGData lsg;
+    ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg);
+    auto* t = dynamic_cast<ZUNOJTTransformData*>(lsg.FindAttrByID(41));
+    ASSERT_NE(t, nullptr);
+    const double expected[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(t->GetMatrix()[i], expected[i]) << i;
+    EXPECT_EQ(r->GetRemaining(), 0u);
+  }
+}
+
+TEST(Dispatch, WrappedElementTakesItsObjectIdByVersion) {
+  for (const JTVersion& v : kVersions) {
+    SCOPED_TRACE(v.name);
+    ElementStream s(v.major);
+    // JT 8 nodes take their ID from their own data (7); from JT 9 the real
+    // header's ID (8) is used, never the wrapper's (99).
+    s.Wrapped(guids::kGroupNode, 99, 8, sg::Group(v, 7, {}, {}));
+    auto r = Reader(s.bytes(), v);
+    ZUNOJTLSGData lsg;
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg), guids::kGroupNode);
+    EXPECT_NE(lsg.FindNodeByID(v.major >= 9 ? 8 : 7), nullptr);
+    EXPECT_EQ(lsg.FindNodeByID(99), nullptr);
+    EXPECT_EQ(r->GetRemaining(), 0u);
+  }
+}
+
+TEST(Dispatch, BrepElementsOnlyWithAHolder) {
+  for (const _GUID& type : {guids::kBrepElement, guids::kWireframeElement}) {
+    ElementStream s(9);
+    s.Element(type, 1, std::vector<uint8_t>(33, 0xCD));
+    auto r = Reader(s.bytes(), kVersions[1]);
+    ZUNOJTBrepData brep;
+    ZUNOJTLSGData lsg;
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), &brep, &lsg), type);
+    EXPECT_EQ(r->GetRemaining(), 0u);  // moved to the element's end
+    EXPECT_EQ(lsg.GetReadOrder().GetSize(), 0);
+  }
+  // A holder alone skips scene-graph elements.
+  ElementStream s(9);
+  s.Element(guids::kGroupNode, 3, sg::Group(kVersions[1], 3, {}, {}));
+  auto r = Reader(s.bytes(), kVersions[1]);
+  ZUNOJTBrepData brep;
+  EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), &brep, nullptr), guids::kGroupNode);
+  EXPECT_EQ(r->GetRemaining(), 0u);
+}
+
+// The scene-graph segment of the fixture: three partitions, two parts (one
+// wrapped), an element of unknown type, a palette map followed by bytes its
+// reader does not read, the end marker, two property atoms, the end marker
+// and the property table.
+std::vector<uint8_t> SceneGraphStream(const JTVersion& v) {
+  ElementStream s(v.major);
+  s.Element(guids::kPartitionNode, 1, sg::Partition(v, 1, {10}, {2, 3, 4}));
+  s.Wrapped(guids::kPartNode, 900, 2, sg::Part(v, 2, {}, {}));
+  s.Element(guids::kPartitionNode, 3, sg::Partition(v, 3, {}, {5}, u"sub.jt"));
+  s.Element(kUnknown, 77, std::vector<uint8_t>(13, 0xEE));
+  s.Element(guids::kPartitionNode, 4, sg::Partition(v, 4, {}, {}));
+  s.Element(guids::kPaletteMapAttribute, 10, sg::Plus(sg::PaletteMap(v, 10), 7));
+  s.Element(guids::kPartNode, 5, sg::Part(v, 5, {}, {}));
+  s.End();
+  s.Element(guids::kStringAtom, 20, sg::StringAtom(v, 20, u"JT_PROP_NAME"));
+  s.Element(guids::kStringAtom, 21, sg::StringAtom(v, 21, u"wheel"));
+  s.End();
+  s.Raw(testjt::PropertyTable({{1, {{20, 21}}}}));
+  return s.bytes();
+}
+
+TEST(SceneGraphSegment, FixtureThroughZlibAndLzma) {
+  for (const JTVersion& v : {kVersions[0], kVersions[1]}) {
+    for (Codec codec : {Codec::Zlib, Codec::Xz}) {
+      SCOPED_TRACE(std::string(v.name) + (codec == Codec::Zlib ? " zlib" : " lzma"));
+      auto segment = testjt::CompressedData(SceneGraphStream(v), codec);
+      segment.insert(segment.end(), {0x11, 0x22});  // the next segment's bytes
+      auto outer = Reader(segment, v);
+      ZUNOJTLSGData lsg;
+      ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, &lsg, 1);
+      EXPECT_EQ(info.partitionCount, 3);
+      EXPECT_EQ(info.partCount, 2);
+      EXPECT_EQ(outer->Tell(), segment.size() - 2);
+      EXPECT_EQ(lsg.GetReadOrder(), (ZUNODynamicArray<int>{1, 2, 3, 4, 5}));
+      for (int id = 1; id <= 5; ++id) EXPECT_NE(lsg.FindNodeByID(id), nullptr) << id;
+      EXPECT_NE(lsg.FindAttrByID(10), nullptr);
+      EXPECT_NE(lsg.FindPropertyAtomByID(20), nullptr);
+      EXPECT_NE(lsg.FindPropertyAtomByID(21), nullptr);
+      EXPECT_EQ(lsg.FindNodeByID(77), nullptr);
+      // Read from where the second loop stopped: the element stream ended right.
+      EXPECT_EQ(lsg.GetPropertyTable(), (ZUNODynamicArray<int>{1, 20, 21, 0}));
+    }
+  }
+}
+
+TEST(SceneGraphSegment, UncompressedOrBrokenDataFilesNothing) {
+  const JTVersion& v = kVersions[1];
+  auto stream = SceneGraphStream(v);
+  auto zlib = testjt::Compress(stream, Codec::Zlib);
+  zlib[zlib.size() / 2] ^= 0x33;
+  for (const auto& segment : {testjt::LogicalData(0, 0, stream), testjt::LogicalData(2, 2, zlib)}) {
+    auto outer = Reader(segment, v);
+    ZUNOJTLSGData lsg;
+    ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, &lsg, 1);
+    EXPECT_EQ(info.partitionCount, 0);
+    EXPECT_EQ(info.partCount, 0);
+    EXPECT_EQ(lsg.GetReadOrder().GetSize(), 0);
+    EXPECT_EQ(lsg.GetPropertyTable().GetSize(), 0);  // read with no reader
+  }
+}
+
+TEST(SceneGraphSegment, WithoutContainerEveryElementIsSkipped) {
+  for (const JTVersion& v : {kVersions[0], kVersions[1]}) {
+    auto outer = Reader(testjt::CompressedData(SceneGraphStream(v), Codec::Zlib), v);
+    ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, 1);
+    EXPECT_EQ(info.partitionCount, 3);
+    EXPECT_EQ(info.partCount, 2);
+  }
+}
+
+}  // namespace
