@@ -151,10 +151,25 @@ TEST(Dispatch, WrappedElementTakesItsObjectIdByVersion) {
   }
 }
 
+// A JT 9 B-Rep element without entities, and an empty Wireframe Rep element.
+std::vector<uint8_t> EmptyBrep() {
+  ByteWriter w;
+  w.u16(1).u32(0);                          // version, not kept
+  for (int i = 0; i < 11; ++i) w.i32(0);    // topological and geometric counts
+  w.f64(0).f64(0).f64(0).f64(0);            // CoordF64 and F64, not kept
+  return w.bytes();
+}
+std::vector<uint8_t> EmptyWireframe() {
+  ByteWriter w;
+  w.u16(1).i32(0).i32(0);  // version, free-curve count, MCS curve count
+  w.i32(9).u32(0);         // not kept, CAD-tag flag
+  return w.bytes();
+}
+
 TEST(Dispatch, BrepElementsOnlyWithAHolder) {
   for (const _GUID& type : {guids::kBrepElement, guids::kWireframeElement}) {
     ElementStream s(9);
-    s.Element(type, 1, std::vector<uint8_t>(33, 0xCD));
+    s.Element(type, 1, sg::Plus(type == guids::kBrepElement ? EmptyBrep() : EmptyWireframe(), 9));
     auto r = Reader(s.bytes(), kVersions[1]);
     ZUNOJTBrepData brep;
     ZUNOJTLSGData lsg;

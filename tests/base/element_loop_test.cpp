@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "BrepTestAccess.h"
 #include "ElementWriter.h"
 #include "SceneGraphElements.h"
 #include "ZUNOJTBrepData.h"
@@ -202,16 +203,35 @@ TEST(SegmentLoop, OtherTypesAndUncompressedDataReadNothing) {
   EXPECT_EQ(ZUNOJTTools::ReadData(nullptr, nullptr, nullptr, 1).partitionCount, 0);
 }
 
+// One element only: the holder reads it (the B-rep keeps its version, a
+// wireframe sets kind 2), and the partition after it is never dispatched.
 TEST(SegmentLoop, BrepSegmentsReadOneElement) {
   for (int type : {2, 18}) {
+    SCOPED_TRACE(type);
+    ByteWriter data;
+    if (type == 2) {
+      data.u16(7).u32(0);                        // version, not kept
+      for (int i = 0; i < 11; ++i) data.i32(0);  // entity counts
+      data.f64(0).f64(0).f64(0).f64(0);          // not kept
+    } else {
+      data.u16(7).i32(0).i32(0).i32(9).u32(0);   // version, curve counts, not kept, CAD-tag flag
+    }
+    data.zeros(6);                               // unread by the holder
     ElementStream s(9);
-    s.Element(type == 2 ? guids::kBrepElement : guids::kWireframeElement, 1, std::vector<uint8_t>(40));
-    s.Element(guids::kPartitionNode, 2, {});  // never reached
+    s.Element(type == 2 ? guids::kBrepElement : guids::kWireframeElement, 1, data.bytes());
+    s.Element(guids::kPartitionNode, 2, sg::Partition({9, 5, "JT9"}, 2, {}, {}));
     auto outer = Reader(testjt::CompressedData(s.bytes(), Codec::Zlib), 9);
     ZUNOJTBrepData brep;
-    ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), &brep, nullptr, type);
+    ZUNOJTLSGData lsg;
+    ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), &brep, &lsg, type);
     EXPECT_EQ(info.partitionCount, 0);
+    EXPECT_EQ(lsg.GetReadOrder().GetSize(), 0);
     EXPECT_EQ(outer->GetRemaining(), 0u);
+    if (type == 2) {
+      EXPECT_EQ(BrepTestAccess::Fields(brep).version, 7);
+    } else {
+      EXPECT_EQ(BrepTestAccess::Fields(brep).kind, 2);
+    }
   }
 }
 
