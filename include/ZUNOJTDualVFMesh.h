@@ -31,6 +31,8 @@ public:
   // One polygon.
   struct VtxEnt {
     ZUNOJT_MEMORY_OPERATORS
+    // Room for exactly the slots: one allocation per polygon.
+    explicit VtxEnt(int slots = 0) : faceSlots(slots) {}
     uint16_t valence = 0;
     int32_t group = -1;
     ZUNODynamicArray<int> faceSlots;  // face per slot, -1 while empty
@@ -52,7 +54,7 @@ public:
   // One position.
   struct FaceEnt {
     ZUNOJT_MEMORY_OPERATORS
-    FaceEnt() = default;
+    FaceEnt(int slots = 0, int attributes = 0) : vtxSlots(slots), attrs(attributes) {}
     FaceEnt(const FaceEnt&) = delete;
     FaceEnt& operator=(const FaceEnt&) = delete;
     ~FaceEnt();

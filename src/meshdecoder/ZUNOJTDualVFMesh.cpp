@@ -1,6 +1,6 @@
 #include "ZUNOJTDualVFMesh.h"
 
-#include <map>
+#include <vector>
 #include <new>
 
 namespace {
@@ -47,7 +47,7 @@ bool ZUNOJTDualVFMesh::newVtx(int /*v*/, int valence) {
   const bool inRange = valence >= 0 && valence <= kMaxSlots;
   VtxEnt* ent = nullptr;
   try {
-    ent = new VtxEnt;
+    ent = new VtxEnt(inRange ? valence : 0);
     if (inRange) {
       ent->valence = static_cast<uint16_t>(valence);
       ent->faceSlots.std().assign(static_cast<size_t>(valence), -1);
@@ -65,7 +65,7 @@ bool ZUNOJTDualVFMesh::appendFace(int degree, int numAttrs, uint64_t bits, const
   const bool inRange = degree >= 0 && degree <= kMaxSlots && numAttrs >= 0 && numAttrs <= kMaxSlots;
   FaceEnt* ent = nullptr;
   try {
-    ent = new FaceEnt;
+    ent = inRange ? new FaceEnt(degree, numAttrs) : new FaceEnt;
     if (inRange) {
       if (degree > cMBits) {
         ZUNOJTBitVec* copy = vec ? new ZUNOJTBitVec(*vec) : new ZUNOJTBitVec;
@@ -276,15 +276,19 @@ void ZUNOJTDualVFMesh::ProcessFaceFacetsArray() {
   // else from the file would size an unbounded number of lists.
   auto groupOf = [count](const VtxEnt* e) { return e && e->group >= 0 && e->group < count ? e->group : -1; };
 
-  std::map<int, int> perGroup;
+  std::vector<int> perGroup;
   for (const VtxEnt* e : vertices_) {
-    int g = groupOf(e);
-    if (g >= 0) ++perGroup[g];
+    const int g = groupOf(e);
+    if (g < 0) continue;
+    if (g >= static_cast<int>(perGroup.size())) perGroup.resize(static_cast<size_t>(g) + 1, 0);
+    ++perGroup[g];
   }
-  const int groups = perGroup.empty() ? 0 : perGroup.rbegin()->first + 1;
+  const int groups = static_cast<int>(perGroup.size());
   groupFacets_.Resize(groups);
-  for (auto& list : groupFacets_) list.Clear();
-  for (const auto& entry : perGroup) groupFacets_[entry.first].Reserve(entry.second);
+  for (int g = 0; g < groups; ++g) {
+    groupFacets_[g].Clear();
+    groupFacets_[g].Reserve(perGroup[g]);
+  }
   for (int v = 0; v < count; ++v) {
     int g = groupOf(vertices_[v]);
     if (g >= 0) groupFacets_[g].Add(v);
