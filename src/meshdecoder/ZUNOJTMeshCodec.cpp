@@ -48,6 +48,7 @@ void ZUNOJTMeshCodec::Run() {
   activeFaces_.Clear();
   faceDone_.resize(0);
   nextAttr_ = 0;
+  vertexSlots_ = 0;
   faceSlots_ = 0;
   stopped_ = false;
   if (driver_) {

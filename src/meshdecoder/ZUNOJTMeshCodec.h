@@ -59,6 +59,7 @@ protected:
   ZUNODynamicArray<int> activeFaces_;
   ZUNOJTBitVec faceDone_;
   int nextAttr_ = 0;
-  int64_t faceSlots_ = 0;  // slots of all faces made in this run
+  int64_t vertexSlots_ = 0;  // slots of all polygons made in this run
+  int64_t faceSlots_ = 0;    // slots of all faces made in this run
   bool stopped_ = false;
 };

@@ -99,9 +99,15 @@ void ZUNOJTMeshCoderDriver::ResetCursors() {
   std::fill(std::begin(attrMaskCursor_), std::end(attrMaskCursor_), 0);
   valenceCursor_ = groupCursor_ = flagCursor_ = 0;
   highDegreeWordCursor_ = splitFaceCursor_ = splitPosCursor_ = 0;
-  valenceSlotTotal_ = 0;
-  for (int c : streams_.valences)
-    if (c > 0 && c <= ZUNOJTDualVFMesh::kMaxSlots) valenceSlotTotal_ += c;
+  auto slotTotal = [](const ZUNODynamicArray<int>& symbols) {
+    int64_t total = 0;
+    for (int c : symbols)
+      if (c > 0 && c <= ZUNOJTDualVFMesh::kMaxSlots) total += c;
+    return total;
+  };
+  valenceSlotTotal_ = slotTotal(streams_.valences);
+  faceDegreeSlotTotal_ = 0;
+  for (const auto& degrees : streams_.faceDegrees) faceDegreeSlotTotal_ += slotTotal(degrees);
 }
 
 void ZUNOJTMeshCoderDriver::CheckStreamsUsedUp() const {

@@ -59,10 +59,13 @@ public:
   static int FaceDegreeContext(int vtx, const ZUNOJTDualVFMesh* mesh);
   int ValenceSymbolCount() const;
   int FaceDegreeSymbolCount() const;
-  // Sum of the valence symbols that can make a polygon, taken when Decode
-  // starts. Every polygon corner is one slot of one position, so the faces
-  // of consistent streams never have more slots in all.
+  // Sums of the valence symbols and of the face-degree symbols that can make
+  // an entity, taken when Decode starts. Every polygon corner is one slot of
+  // one position, so in consistent streams the two are equal, and neither
+  // the polygons nor the positions made may have more slots in all than the
+  // other side offers.
   int64_t ValenceSlotTotal() const { return valenceSlotTotal_; }
+  int64_t FaceDegreeSlotTotal() const { return faceDegreeSlotTotal_; }
 
 private:
   void ResetCursors();
@@ -80,4 +83,5 @@ private:
   int splitFaceCursor_ = 0;
   int splitPosCursor_ = 0;
   int64_t valenceSlotTotal_ = 0;
+  int64_t faceDegreeSlotTotal_ = 0;
 };

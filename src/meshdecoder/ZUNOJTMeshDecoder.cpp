@@ -9,6 +9,7 @@
 namespace {
 // Lines reported to the assertion service.
 constexpr int kLineBadValence = 60;  // 0, or more slots than 16 bits hold
+constexpr int kLineCornersBeyondDegrees = 65;  // more polygon corners than face slots
 constexpr int kLineBadDegree = 75;   // more slots than 16 bits hold
 constexpr int kLineSlotsBeyondValences = 80;  // more face slots than polygon corners
 constexpr int kLineTooManyAttrs = 89;
@@ -29,6 +30,14 @@ int ZUNOJTMeshDecoder::ioVtx(int, int) {
     Stop();
     return -2;
   }
+  // A short run of packet bytes can hold millions of symbols; polygons whose
+  // corners no position could take would only be allocated to stay apart.
+  if (vertexSlots_ + c > driver_->FaceDegreeSlotTotal()) {
+    Zk_ErrMgr::doAssert(__FILE__, kLineCornersBeyondDegrees);
+    Stop();
+    return -2;
+  }
+  vertexSlots_ += c;
   const int v = mesh_->numVts();
   mesh_->newVtx(v, c);
   mesh_->setVtxGrp(v, driver_->NextVtxGroup());

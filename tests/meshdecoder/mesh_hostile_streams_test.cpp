@@ -8,8 +8,12 @@
 #include "MeshTestSupport.h"
 
 namespace {
+// Face-degree slots in a context no test polygon asks for (valence 5), so
+// that the streams offer positions enough for the polygons' corners.
+void spareDegrees(MeshStreamSet& s, int slots) { s.faceDegrees[6].push_back(slots); }
+
 // One vertex of valence 3 whose first slot opens a face of degree `degree`
-// (context 1); `tail` may change the rest.
+// (context 1).
 MeshStreamSet OneVertex(int degree) {
   MeshStreamSet s;
   s.valences = {3};
@@ -29,6 +33,7 @@ MeshStreamSet SplitAtSecondSlot(std::vector<int> faces, std::vector<int> positio
   s.attrMasks[0] = {1, 1};
   s.splitFaces = std::move(faces);
   s.splitPositions = std::move(positions);
+  spareDegrees(s, 1);
   return s;
 }
 
@@ -63,11 +68,13 @@ TEST(MeshHostileStreams, DecodeEndsInsideTheArraysAndReports) {
   valencesEnd.groups = {0, 0};
   valencesEnd.faceDegrees[0] = {1, 1};
   valencesEnd.attrMasks[0] = {1, 1};
+  spareDegrees(valencesEnd, 1);
   cases.push_back({"valences end while a face has an empty slot", valencesEnd, {{kCodec, 120}}});
 
   MeshStreamSet splitEnds;
   splitEnds.valences = {3};
   splitEnds.faceDegrees[1] = {0};
+  spareDegrees(splitEnds, 3);
   cases.push_back({"split-face stream ends at a split", splitEnds, {{kCodec, 150}, {kCodec, 150}, {kCodec, 150}}});
   cases.push_back({"split position -1", SplitAtSecondSlot({1}, {-1}), {{kCodec, 150}}});
   cases.push_back({"split position not below the degree", SplitAtSecondSlot({1}, {1}), {{kCodec, 150}}});
@@ -89,10 +96,12 @@ TEST(MeshHostileStreams, DecodeEndsInsideTheArraysAndReports) {
 
   MeshStreamSet degreeHuge = OneVertex(INT_MAX);
   degreeHuge.valences = {3, 3};
+  spareDegrees(degreeHuge, 6);
   cases.push_back({"degree above 16 bits", degreeHuge, {{kDecoder, 75}, {kDriver, 44}}});
 
   MeshStreamSet tooManyBits = OneVertex(1);
   tooManyBits.attrMasks[0] = {0b111};
+  spareDegrees(tooManyBits, 2);
   cases.push_back({"more mask bits than slots", tooManyBits, {{kDecoder, 89}}});
 
   MeshStreamSet wordsShort;
@@ -102,6 +111,9 @@ TEST(MeshHostileStreams, DecodeEndsInsideTheArraysAndReports) {
   cases.push_back({"high-degree words end inside a mask", wordsShort, {{kDriver, 150}}});
 
   cases.push_back({"face slots beyond all polygon corners", OneVertex(70), {{kDecoder, 80}}});
+  MeshStreamSet cornersBeyond = OneVertex(1);
+  cornersBeyond.valences = std::vector<int>(100000, 3);  // what a few bytes of packet can hold
+  cases.push_back({"polygon corners beyond all face slots", cornersBeyond, {{kDecoder, 65}, {kDriver, 44}}});
 
   // A real encoding with its last high-degree words cut off.
   MeshStreamSet bipyramidShort = EncodeTestMesh(Bipyramid(70)).streams;

@@ -8,13 +8,14 @@
 #include "SampleMeshes.h"
 #include "Samples.h"
 #include "ZUNOJTDualVFMesh.h"
+#include "ZUNOJTMeshCoderDriver.h"
 #include "ZUNOJTReaderMemory.h"
 #include "Zk_ErrMgr.h"
 
 namespace {
 class SampleMeshes : public testing::TestWithParam<const char*> {};
 
-TEST_P(SampleMeshes, EveryLevelDecodesToAClosedUpDualMesh) {
+TEST_P(SampleMeshes, EveryLevelDecodesToAClosedDualMesh) {
   JT_REQUIRE_SAMPLE(path, GetParam());
   const std::vector<SampleRepData> reps = FindTopoCompressedRepData(path.string());
   ASSERT_FALSE(reps.empty());
@@ -26,18 +27,27 @@ TEST_P(SampleMeshes, EveryLevelDecodesToAClosedUpDualMesh) {
     ZUNOJTReaderMemory reader(bytes, static_cast<int>(rep.segment.size()), rep.major, rep.minor);
     reader.Seek(rep.repDataStart);
     Zk_ErrMgr::ClearReports();
-    std::unique_ptr<ZUNOJTDualVFMesh> mesh(DecodeTopologicallyCompressedRepData(&reader));
+    // What DecodeTopologicallyCompressedRepData does, keeping the flags.
+    ZUNOJTMeshCoderDriver driver;
+    driver.ReadCompressedSymbols(&reader);
+    const ZUNODynamicArray<int> flags = driver.GetStreams().flags;
+    std::unique_ptr<ZUNOJTDualVFMesh> mesh(driver.Decode());
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(Zk_ErrMgr::Reports().empty()) << Zk_ErrMgr::Reports().front();
     EXPECT_FALSE(reader.HasOverrun());
-    EXPECT_LE(reader.Tell(), rep.elementEnd);
-    EXPECT_GT(mesh->numVts(), 0);
+    // The vertex records begin right after the hash, with the binding again.
+    EXPECT_EQ(reader.ReadInt64(), rep.vertexBinding);
+    ASSERT_GT(mesh->numVts(), 0);
+    ASSERT_EQ(flags.GetSize(), mesh->numVts());
 
     long valences = 0, degrees = 0;
-    int emptySlots = 0, ungrouped = 0;
+    int emptySlots = 0, misgrouped = 0, nonTriangles = 0;
     for (int v = 0; v < mesh->numVts(); ++v) {
       valences += mesh->valence(v);
-      if (mesh->vtxGrp(v) < 0) ++ungrouped;
+      // Flagged polygons close the holes of the surface: they belong to no
+      // group. Every other polygon is a triangle of a group.
+      if ((mesh->vtxGrp(v) >= 0) != (flags[v] == 0)) ++misgrouped;
+      if (flags[v] == 0 && mesh->valence(v) != 3) ++nonTriangles;
     }
     for (int f = 0; f < mesh->numFaces(); ++f) {
       degrees += mesh->degree(f);
@@ -45,7 +55,8 @@ TEST_P(SampleMeshes, EveryLevelDecodesToAClosedUpDualMesh) {
     }
     EXPECT_EQ(valences, degrees);
     EXPECT_EQ(emptySlots, 0);
-    EXPECT_EQ(ungrouped, 0);
+    EXPECT_EQ(misgrouped, 0);
+    EXPECT_EQ(nonTriangles, 0);
   }
 }
 

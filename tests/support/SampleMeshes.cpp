@@ -50,7 +50,7 @@ std::vector<SampleRepData> FindTopoCompressedRepData(const std::string& path) {
     rep.elementEnd = kSegmentHeaderBytes + 4 + static_cast<uint64_t>(element.GetElementLength());
     skipVersion(r);  // base shape LOD
     skipVersion(r);  // vertex shape LOD
-    r.ReadInt64();   // vertex binding
+    rep.vertexBinding = r.ReadInt64();
     if (rep.major >= 10) {
       ZUNOJTElementHeader inner;
       inner.Read(&r);

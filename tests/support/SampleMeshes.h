@@ -10,6 +10,7 @@ struct SampleRepData {
   std::vector<uint8_t> segment;  // the whole segment, header included
   uint64_t repDataStart;         // offset of the rep data in `segment`
   uint64_t elementEnd;           // offset just past the LOD element
+  int64_t vertexBinding;         // the binding read before the rep data
   int major, minor;
 };
 
