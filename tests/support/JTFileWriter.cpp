@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ElementWriter.h"
+
 JTFileWriter::JTFileWriter(int major, int minor) : layoutMajor_(major) {
   SetVersionText("Version " + std::to_string(major) + "." + std::to_string(minor) + " JT");
 }
@@ -31,6 +33,11 @@ int JTFileWriter::AddRawSegment(const _GUID& id, int32_t type, const std::vector
   s.payload = payload;
   s.attributes = static_cast<uint32_t>(type) << 24;  // the segment type in the top byte
   return AddSegment(s);
+}
+
+int JTFileWriter::AddCompressedSegment(const _GUID& id, int32_t type, const std::vector<uint8_t>& elements,
+                                       bool lzma) {
+  return AddRawSegment(id, type, testjt::CompressedData(elements, lzma ? testjt::Codec::Xz : testjt::Codec::Zlib));
 }
 
 JTFileWriter& JTFileWriter::AddTOCRecord(const TOCRecord& record) {

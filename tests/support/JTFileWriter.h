@@ -57,6 +57,10 @@ public:
   // Appends a segment (with a TOC entry unless inTOC is false); returns its index.
   int AddSegment(const Segment& segment);
   int AddRawSegment(const _GUID& id, int32_t type, const std::vector<uint8_t>& payload);
+  // A segment holding the logical element header and the element stream
+  // (see ElementWriter.h: elements, end markers, property table) compressed
+  // with zlib (flag and algorithm 2) or in the xz container (3).
+  int AddCompressedSegment(const _GUID& id, int32_t type, const std::vector<uint8_t>& elements, bool lzma = false);
   // A TOC entry written after the segments' entries, pointing wherever it says.
   JTFileWriter& AddTOCRecord(const TOCRecord& record);
 
