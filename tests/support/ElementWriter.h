@@ -22,7 +22,7 @@ namespace testjt {
 _GUID GuidFromText(const std::string& text);
 _GUID AllOnes();
 
-// Object types (ISO 14306 values).
+// Object types of the format.
 namespace guids {
 inline const _GUID kWrapper = GuidFromText("96603dd3-5a0f-40f5-97cb-1e9647cbd37e");
 inline const _GUID kPartitionNode = GuidFromText("10dd103e-2ac8-11d1-9b6b-0080c7bb5997");
