@@ -52,8 +52,13 @@ void ZUNOJTMeshCodec::Run() {
   faceSlots_ = 0;
   stopped_ = false;
   if (driver_) {
-    mesh_->ReserveVtxArray(driver_->ValenceSymbolCount());
-    mesh_->ReserveFaceArray(driver_->FaceDegreeSymbolCount());
+    // Every entity needs at least one slot on the other side, so neither can
+    // outnumber the other side's slots; this keeps a stream of millions of
+    // cheap symbols from reserving for entities the run will never make.
+    mesh_->ReserveVtxArray(static_cast<int>(
+        std::min<int64_t>(driver_->ValenceSymbolCount(), driver_->FaceDegreeSlotTotal())));
+    mesh_->ReserveFaceArray(static_cast<int>(
+        std::min<int64_t>(driver_->FaceDegreeSymbolCount(), driver_->ValenceSlotTotal())));
   }
   bool found = true;
   while (found && !stopped_) RunComponent(found);

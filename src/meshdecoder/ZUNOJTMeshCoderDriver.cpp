@@ -6,6 +6,7 @@
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTMeshDecoder.h"
 #include "ZUNOJTReader.h"
+#include "ZUNOJTTools.h"
 #include "Zk_ErrMgr.h"
 
 namespace {
@@ -84,6 +85,7 @@ ZUNOJTDualVFMesh* ZUNOJTMeshCoderDriver::Decode() {
   codec_ = decoder_.get();
   codec_->SetDriver(this);
   ResetCursors();
+  CountSlots();
   codec_->Run();
   CheckStreamsUsedUp();
   std::unique_ptr<ZUNOJTDualVFMesh> mesh(codec_->ReleaseMesh());
@@ -99,6 +101,9 @@ void ZUNOJTMeshCoderDriver::ResetCursors() {
   std::fill(std::begin(attrMaskCursor_), std::end(attrMaskCursor_), 0);
   valenceCursor_ = groupCursor_ = flagCursor_ = 0;
   highDegreeWordCursor_ = splitFaceCursor_ = splitPosCursor_ = 0;
+}
+
+void ZUNOJTMeshCoderDriver::CountSlots() {
   auto slotTotal = [](const ZUNODynamicArray<int>& symbols) {
     int64_t total = 0;
     for (int c : symbols)
@@ -141,7 +146,7 @@ void ZUNOJTMeshCoderDriver::NextHighDegreeAttrMask(ZUNOJTBitVec& mask, int bitCo
   }
   mask.resize(0);  // all clear, whatever the mask held before
   mask.resize(bitCount);
-  const int wordCount = (bitCount + 31) >> 5;
+  const int wordCount = ZUNOJTTools::GetWordLengthFromCodeTextLength(bitCount);
   for (int w = 0; w < wordCount; ++w) {
     if (highDegreeWordCursor_ >= words.GetSize()) {
       // The rest of this mask stays clear.

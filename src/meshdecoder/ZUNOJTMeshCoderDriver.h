@@ -69,6 +69,7 @@ public:
 
 private:
   void ResetCursors();
+  void CountSlots();
   void CheckStreamsUsedUp() const;
 
   ZUNOJTMeshCodec* codec_ = nullptr;  // the running codec (the decoder below)

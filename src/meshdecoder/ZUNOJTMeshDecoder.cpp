@@ -41,7 +41,7 @@ int ZUNOJTMeshDecoder::ioVtx(int, int) {
   const int v = mesh_->numVts();
   mesh_->newVtx(v, c);
   mesh_->setVtxGrp(v, driver_->NextVtxGroup());
-  driver_->NextVtxFlag();  // one flag per polygon; nothing here depends on it
+  driver_->NextVtxFlag();  // one per polygon, set on those that close a hole; not needed here
   return v;
 }
 
