@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ByteWriter.h"
+#include "Cdp2Writer.h"
 
 namespace {
 
@@ -273,55 +274,11 @@ private:
   EncodedMesh out_;
 };
 
-// Nibble-coded integer: least significant nibble first, each followed by a
-// continuation bit; the shortest form whose sign extension gives the value.
-void putNibbles(BitWriter& bits, int32_t value) {
-  const uint32_t u = static_cast<uint32_t>(value);
-  int groups = 8;
-  for (int k = 1; k < 8; ++k) {
-    const uint32_t low = u & ((1u << (4 * k)) - 1);
-    const bool negative = (low >> (4 * k - 1)) & 1u;
-    const uint32_t extended = negative ? low | ~((1u << (4 * k)) - 1) : low;
-    if (extended == u) {
-      groups = k;
-      break;
-    }
-  }
-  for (int g = 0; g < groups; ++g) bits.put((u >> (4 * g)) & 0xFu, 4).put(g + 1 < groups ? 1 : 0, 1);
-}
-
-int bitLength(uint32_t v) {
-  int n = 0;
-  while (v) {
-    ++n;
-    v >>= 1;
-  }
-  return n;
-}
-
+// One version-2 packet of the stream, fixed-width bit-length codec.
 void putIntPacket(ByteWriter& out, const std::vector<int>& values, int major, bool lag1) {
-  out.i32(static_cast<int32_t>(values.size()));  // value count
-  if (values.empty()) return;
-  out.i8(1);  // codec type: bit-length
-  std::vector<int> residuals = values;
-  if (lag1)
-    for (size_t i = 4; i < values.size(); ++i)
-      residuals[i] = static_cast<int>(static_cast<uint32_t>(values[i]) - static_cast<uint32_t>(values[i - 1]));
-  const int lo = *std::min_element(residuals.begin(), residuals.end());
-  const int hi = *std::max_element(residuals.begin(), residuals.end());
-  BitWriter bits;
-  bits.put(0, 1);  // fixed width
-  if (major == 9) {
-    bits.put(32, 6).put(32, 6);  // minimum and maximum bit counts
-    bits.put(static_cast<uint32_t>(lo), 32).put(static_cast<uint32_t>(hi), 32);
-  } else {
-    putNibbles(bits, lo);
-    putNibbles(bits, hi);
-  }
-  const int w = bitLength(static_cast<uint32_t>(hi) - static_cast<uint32_t>(lo));
-  for (int r : residuals) bits.put(static_cast<uint32_t>(r) - static_cast<uint32_t>(lo), w);
-  out.i32(static_cast<int32_t>(bits.bitCount()));  // code-text length in bits
-  for (uint32_t word : bits.words()) out.u32(word);
+  cdp2w::Options options;
+  options.major = major;
+  cdp2w::putBitLengthPacket(out, lag1 ? cdp2w::residuals(values, 0) : values, options);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct EncodedMesh {
 EncodedMesh EncodeTestMesh(const TestPolygonMesh& mesh);
 
 // One version-2 Int32 packet, bit-length codec, fixed width; the values are
-// written as residuals of `lag1` prediction when asked. JT 9 and JT 10 forms.
+// written as Lag1 residuals when asked. JT 9 and JT 10 forms.
 std::vector<uint8_t> EncodeBitLengthPacket(const std::vector<int>& values, int major, bool lag1 = false);
 
 // The whole rep data in read order, hash included.
