@@ -5,7 +5,8 @@
 // (an index into the LOD's coordinates): its degree is the number of polygons
 // around it and its slots, in order, those polygons. Each face also carries
 // attributes (vertex-record indices) and a mask telling at which slots a new
-// attribute begins. Polygons belong to vertex groups, which become host faces.
+// attribute begins. Polygons belong to vertex groups, which become host faces;
+// the polygons that close the holes of an open surface have group -1.
 //
 // Every accessor is bounded: an index that names no entity or slot gives the
 // invalid value documented with it (-1 for an index, 0 for a count, false for
