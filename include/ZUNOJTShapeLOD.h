@@ -1,21 +1,150 @@
-// One shape level of detail, read from a shape-LOD segment; its segment GUID
-// keys the per-file model's shape lookup. Held through ZUNOJTShapeLODHandle.
+// One shape level of detail, read from a shape-LOD segment: a tri-strip set or
+// polygon set element with its vertex data and, for a topologically
+// compressed tri-strip set, the decoded mesh. Its segment GUID keys the
+// per-file model's shape lookup. Held through ZUNOJTShapeLODHandle.
 #pragma once
+#include <cstdint>
+
+#include "ZUNODefaultVisualizationPointsArray.h"
+#include "ZUNODynamicArray.h"
+#include "ZUNOHashMap.h"
+#include "ZUNOJTHandles.h"
 #include "ZUNOJTSegment.h"
 #include "ZUNOJTTypes.h"
+#include "ZUNOString.h"
+
+class ZUNOJTDualVFMesh;
 
 class ZUNOJT_EXPORT ZUNOJTShapeLOD : public ZUNOJTSegment {
 public:
-  // Empty, segment GUID all ones; reads the element that objectType names.
-  ZUNOJTShapeLOD(const _GUID& objectType, bool bytesMode);
-  ~ZUNOJTShapeLOD() override = default;
+  // Kind of an auxiliary vertex field, by its type code.
+  enum Data : signed char {
+    kData1 = 1, kData2, kData3, kData4, kData5, kData6, kData7, kData8, kData9, kData10
+  };
+  // Bit numbers of the 64-bit vertex binding.
+  enum VertexBinding : int {
+    kBindCoordinate0 = 0, kBindCoordinate1 = 1, kBindCoordinate2 = 2,
+    kBindNormal = 3,
+    kBindColor0 = 4, kBindColor1 = 5,
+    kBindFlag = 6,
+    kBindTexture0 = 8,  // channel k uses bits 8 + 4k .. 11 + 4k
+  };
 
+  // Empty, segment GUID all ones; reads the element that objectType names.
+  // bytesMode keeps coordinates and normals as packed floats in byte buffers.
+  ZUNOJTShapeLOD(const _GUID& objectType, bool bytesMode);
+  // Copies arrays and maps; the copy holds no byte buffers and no mesh.
+  ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o);
+  ZUNOJTShapeLOD& operator=(const ZUNOJTShapeLOD&) = delete;
+  ~ZUNOJTShapeLOD() override;
+
+  // Always 0; a null reader reads nothing.
   ZUNOResult Read(ZUNOJTReader* reader) override;
+  void readShapeSetLOD(ZUNOJTReader* reader);
+
+  // Sets mesh to a new tri-strip adapter over this LOD, except for a polyline set.
+  void GetMeshData(ZUNOJTIxoTriStripsHandle& mesh);
+  // Appends the edge polylines of the decoded mesh; nothing without one.
+  void GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
+                    ZUNODynamicArray<int>& indices);
+  void DumpSTLFile(ZUNOString& name);
 
   const _GUID& GetElementObjectType() const { return objectType_; }
   bool IsBytesMode() const { return bytesMode_; }
+  bool IsRawBytes() const { return rawBytes_; }
+  bool IsTriStripSet() const;
+  bool IsPolygonSet() const;
+  bool IsPolylineSet() const;
+  int16_t GetVersion() const { return version_; }
+  const unsigned char* GetLODQuantizationParameters() const { return lodQuant_; }
+  const unsigned char* GetRepQuantizationParameters() const { return repQuant_; }
+  unsigned char GetNormalBinding() const { return normalBinding_; }
+  unsigned char GetTextureCoordBinding() const { return textureBinding_; }
+  unsigned char GetColorBinding() const { return colorBinding_; }
+
+  ZUNOJTDualVFMesh* GetMesh() const { return mesh_; }
+  // Deletes the decoded mesh (the LOD then reports no mesh faces).
+  void ReleaseMesh();
+
+  // The five per-vertex arrays handed to the tessellation; the owner may
+  // replace each by a new empty array.
+  ZUNODynamicArray<float>& GetVertexCoordinates() { return vertexCoords_; }
+  ZUNODynamicArray<float>& GetVertexNormals() { return vertexNormals_; }
+  ZUNODynamicArray<float>& GetRawVertexData() { return rawVertexData_; }
+  ZUNODynamicArray<float>& GetVertexColors() { return vertexColors_; }
+  ZUNODynamicArray<int>& GetVertexIndexList() { return vertexIndexList_; }
+  ZUNODynamicArray<int>& GetPrimitiveListIndices() { return primitiveList_; }
+  ZUNODynamicArray<float>& GetTextureCoordinates() { return textureCoords_; }
+  const unsigned char* GetVertexBytes() const { return vertexBytes_; }
+  int64_t GetVertexBytesSize() const { return vertexBytesSize_; }
+  const unsigned char* GetNormalBytes() const { return normalBytes_; }
+  int64_t GetNormalBytesSize() const { return normalBytesSize_; }
+
+  // Bit b of the binding, 0 or 1.
+  static int GetBinding(const int64_t& binding, int bit);
+  const ZUNOHashMap<signed char, Data>& GetFieldTypeMap() const { return fieldTypes_; }
+  const ZUNOHashMap<signed char, signed char>& GetFieldTypeComponentMap() const { return fieldComponents_; }
+
+  // Steps of Read.
+  void ReadBaseShapeLODData(ZUNOJTReader* reader);
+  void ReadVertexLOD(ZUNOJTReader* reader);
+  void ReadVertexShapeLODData(ZUNOJTReader* reader);
+  void ReadVertexLODJT9(ZUNOJTReader* reader);
+  void ReadTopoMeshLODData(ZUNOJTReader* reader);
+  void ReadTopoMeshTopologicallyComressedLODData(ZUNOJTReader* reader);
+  void ReadTopologicallyCompressedRepData(ZUNOJTReader* reader);
+  void ReadTopologicallyCompressedVertexRecords(ZUNOJTReader* reader);
+  void ReadTopoMeshComressedLODData(ZUNOJTReader* reader);
+  void ReadTopoMeshCompressedRepDataV1(ZUNOJTReader* reader);
+  void ReadTopoMeshCompressedRepDataV2(ZUNOJTReader* reader);
+  void ReadVertexBasedShapeCompressedRepData(ZUNOJTReader* reader);
+  void ReadQuantizationParameters(ZUNOJTReader* reader);
+
+  // Vertex data.
+  void ReadAccordingToVertexBindings(ZUNOJTReader* reader, int64_t& binding);
+  void ReadCompressedVertexCoordinateArray(ZUNOJTReader* reader);
+  void ReadCompressedVertexCoordinateBytes(ZUNOJTReader* reader);
+  void ReadCompressedVertexNormalArray(ZUNOJTReader* reader);
+  void ReadCompressedVertexNormalBytes(ZUNOJTReader* reader);
+  void ReadCompressedVertexColorArray(ZUNOJTReader* reader);
+  void ReadCompressedVertexTextureCoordinateArray(ZUNOJTReader* reader);
+  void ReadCompressedVertexFlagArray(ZUNOJTReader* reader);
+  void ReadPointQuantizerData(ZUNOJTReader* reader, uQdata quantizers[3]);
+  void ReadTextureQuantizerData(ZUNOJTReader* reader, signed char count);
+  void ReadLosslessVertexData(ZUNOJTReader* reader);
+  void lossyVertexData(ZUNOJTReader* reader);
+  void lossyVertexDataBytes(ZUNOJTReader* reader);
 
 private:
+  void InitFieldTypeMap();
+  void InitFieldTypeComponentMap(signed char code);
+  int ReadVersion(ZUNOJTReader* reader) const;
+  void SetVertexBytes(unsigned char* bytes, int64_t size);
+  void SetNormalBytes(unsigned char* bytes, int64_t size);
+  void ReadTriStripBranch(ZUNOJTReader* reader);
+
   _GUID objectType_;
+  int16_t version_ = 0;
+  unsigned char lodQuant_[4] = {0, 0, 0, 0};
+  unsigned char normalBinding_ = 0;
+  unsigned char textureBinding_ = 0;
+  unsigned char colorBinding_ = 0;
+  unsigned char repQuant_[4] = {0, 0, 0, 0};
+  ZUNODynamicArray<int> primitiveList_;
+  ZUNODynamicArray<float> rawVertexData_;
+  ZUNODynamicArray<float> vertexCoords_;
+  ZUNODynamicArray<float> vertexNormals_;
+  ZUNODynamicArray<float> vertexColors_;
+  ZUNODynamicArray<int> vertexIndexList_;
+  unsigned char* vertexBytes_ = nullptr;
+  int64_t vertexBytesSize_ = 0;
+  unsigned char* normalBytes_ = nullptr;
+  int64_t normalBytesSize_ = 0;
+  ZUNOJTReader* reader_ = nullptr;
+  ZUNOJTDualVFMesh* mesh_ = nullptr;
+  ZUNOHashMap<signed char, Data> fieldTypes_;
+  ZUNOHashMap<signed char, signed char> fieldComponents_;
   bool bytesMode_;
+  bool rawBytes_ = false;
+  ZUNODynamicArray<float> textureCoords_;
 };
