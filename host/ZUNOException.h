@@ -3,14 +3,19 @@
 #include <exception>
 #include <string>
 
-// Thrown on inconsistencies found while decoding; carries a message.
+#include "ZUNOResult.h"
+
+// Thrown on inconsistencies found while decoding; carries a message and a result.
 class Zk_Exception : public std::exception {
 public:
-  explicit Zk_Exception(std::string message) : message_(std::move(message)) {}
+  explicit Zk_Exception(std::string message, ZUNOResult result = ZUNOResult(0))
+      : message_(std::move(message)), result_(result) {}
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& GetMessage() const { return message_; }
+  ZUNOResult GetResult() const { return result_; }
 private:
   std::string message_;
+  ZUNOResult result_;
 };
 
 // The standard decoding failure text of the reader.

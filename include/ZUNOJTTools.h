@@ -127,4 +127,16 @@ public:
 
   // 32-bit words that hold a code text of length bits: (length + 31) >> 5.
   static int GetWordLengthFromCodeTextLength(int length);
+
+  // Deering-coded normals held as four arrays: appends x, y, z of the first
+  // count normals (at most the arrays' length). Arrays of unequal length
+  // throw Zk_Exception before anything is written, even for a count of 0.
+  static void DecodeDerring(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                            const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                            const ZUNODynamicArray<int>& psis, ZUNODynamicArray<float>& normals);
+  // The same, normal k written as three floats at byte 12 k of the buffer;
+  // normals that would end past bufferBytes are not written.
+  static void DecodeDerringBytes(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                                 const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                                 const ZUNODynamicArray<int>& psis, unsigned char*& buffer, uint64_t bufferBytes);
 };

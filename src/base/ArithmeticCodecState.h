@@ -103,3 +103,11 @@ struct ArithmeticCodecState {
     code = static_cast<uint16_t>(c);
   }
 };
+
+class ZUNOJTCodecDriver;
+
+// The arithmetic core of version-1 packets: decodes the driver's value
+// element count of symbols through its chained contexts. False for a null
+// driver. A count no entry covers, and escapes that switch contexts without
+// end, stop the packet.
+bool ArithmeticDecodeSymbols(ArithmeticCodecState* state, ZUNOJTCodecDriver* driver);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "JTMemory.h"
 #include "ZUNOJTCodecFailure.h"
 #include "ZUNOJTReader.h"
 #include "ZUNOJTTools.h"
@@ -66,4 +67,18 @@ void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>&
   jt::RequireBytes(reader, static_cast<uint64_t>(count) * 4);
   words.Reserve(words.GetSize() + count);
   for (int i = 0; i < count; ++i) words.Add(reader->ReadUInt32());
+}
+
+uint32_t jt::ByteFedBits::Read(int n) {
+  while (bits_.GetAvailableBitCount() < n) {
+    unsigned char* byte = reader_->ReadBytes(1);
+    if (!byte) jt::ThrowCorruptPacket();
+    bits_.AppendBytes(byte, 1);
+    JTMemoryFree(byte);
+  }
+  return bits_.ReadBits(n);
+}
+
+uint64_t jt::ByteFedBits::Supply() const {
+  return static_cast<uint64_t>(bits_.GetAvailableBitCount()) + reader_->GetRemaining() * 8;
 }

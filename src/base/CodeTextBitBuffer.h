@@ -99,6 +99,24 @@ inline uint64_t CodeTextBitBuffer::ReadBits64(int n) {
   return (high << 32) | take(n - 32);
 }
 
+namespace jt {
+// Bit-packed fields taken from a reader one byte at a time (ReadBytes of 1)
+// whenever the next field needs more bits than are buffered. The bits left
+// in the last byte are dropped with the object, so the next field of the
+// reader starts on a byte boundary. A reader that runs dry throws.
+class ByteFedBits {
+public:
+  explicit ByteFedBits(ZUNOJTReader* reader) : reader_(reader) {}
+  uint32_t Read(int n);
+  // Bits still to come: those buffered plus the reader's bytes.
+  uint64_t Supply() const;
+
+private:
+  ZUNOJTReader* reader_;
+  CodeTextBitBuffer bits_;
+};
+}  // namespace jt
+
 // Code text of a version-2 codec: an I32 length in bits, then
 // (length + 31) >> 5 U32 words appended to words. A negative length reads no
 // words; a word count the reader cannot supply throws before anything is

@@ -9,29 +9,6 @@
 
 namespace {
 
-// Bit-packed fields taken from a reader one byte at a time.
-class TableBits {
-public:
-  explicit TableBits(ZUNOJTReader* reader) : reader_(reader) {}
-  uint32_t Read(int n) {
-    while (bits_.GetAvailableBitCount() < n) {
-      unsigned char* byte = reader_->ReadBytes(1);
-      if (!byte) jt::ThrowCorruptPacket();
-      bits_.AppendBytes(byte, 1);
-      JTMemoryFree(byte);
-    }
-    return bits_.ReadBits(n);
-  }
-  // Bits still to come: those buffered plus the reader's bytes.
-  uint64_t Supply() const {
-    return static_cast<uint64_t>(bits_.GetAvailableBitCount()) + reader_->GetRemaining() * 8;
-  }
-
-private:
-  ZUNOJTReader* reader_;
-  CodeTextBitBuffer bits_;
-};
-
 template <typename T>
 T widen32(int32_t v) {
   return static_cast<T>(v);
@@ -43,7 +20,7 @@ template <typename T>
 bool ZUNOJTArithmeticCodec2<T>::ReadProbabilityContextTable(ZUNOJTReader* reader,
                                                             ZUNOJTProbabilityContext2<T>& context) {
   const bool jt9 = reader->GetMajorVersion() < 10;
-  TableBits bits(reader);
+  jt::ByteFedBits bits(reader);
   const int entryCount = static_cast<int>(bits.Read(16));
   const int symbolBits = jt9 ? static_cast<int>(bits.Read(6)) : 1;
   const int occurrenceBits = static_cast<int>(bits.Read(6));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CodeTextBitBuffer.h"
+#include "ZUNOJTCodecDriver.h"
 #include "ZUNOJTCodecFailure.h"
 
 namespace {
@@ -224,3 +225,81 @@ void ZUNOJTBitLengthCodec2<int64_t>::DecodeBitLengthValues(int valueCount, const
 
 template class ZUNOJTBitLengthCodec2<int>;
 template class ZUNOJTBitLengthCodec2<int64_t>;
+
+namespace {
+
+// The version-1 code text as one bit stream: of each word as many bits as
+// it holds, up to the code-text length.
+class DriverBits {
+public:
+  DriverBits(ZUNOJTCodecDriver& driver, int length) : driver_(driver), length_(length) {}
+
+  bool Next(uint32_t& bit) {
+    if (consumed_ >= length_) return false;
+    while (left_ == 0) {
+      int valid = 0;
+      if (!driver_.GetNextCodeWord(word_, valid)) return false;
+      left_ = static_cast<int>(std::min<int64_t>({valid, length_ - consumed_, 32}));
+    }
+    bit = word_ >> 31;
+    word_ <<= 1;
+    --left_;
+    ++consumed_;
+    return true;
+  }
+
+private:
+  ZUNOJTCodecDriver& driver_;
+  int64_t length_;
+  int64_t consumed_ = 0;
+  uint32_t word_ = 0;
+  int left_ = 0;
+};
+
+}  // namespace
+
+bool BitLengthDecodeSymbols(ZUNOJTCodecDriver* driver) {
+  if (!driver) return false;
+  int context = 0, length = 0;
+  driver->GetDecodeParams(context, length);
+  DriverBits bits(*driver, length);
+  int width = 0;
+  uint32_t bit;
+  while (bits.Next(bit)) {
+    if (bit == 1) {
+      // Adjustment: the first bit says +2 or -2 and applies; each further
+      // equal bit applies again; the first different bit ends the prefix.
+      uint32_t first;
+      if (!bits.Next(first)) break;
+      // A chain moves one way, so a width that leaves 0..32 never returns.
+      const int step = first ? 2 : -2;
+      width += step;
+      uint32_t more;
+      bool ended = false;
+      for (;;) {
+        if (width < 0 || width > 32) jt::ThrowCorruptPacket();
+        if (!bits.Next(more)) {
+          ended = true;
+          break;
+        }
+        if (more != first) break;
+        width += step;
+      }
+      if (ended) break;
+    }
+    uint32_t value = 0;
+    int got = 0;
+    for (; got < width; ++got) {
+      if (!bits.Next(bit)) break;
+      value = (value << 1) | bit;
+    }
+    if (got < width) break;  // the code text ends inside the value
+    int32_t v = static_cast<int32_t>(value);
+    if (width > 0 && width < 32) {
+      const uint32_t sign = uint32_t{1} << (width - 1);
+      v = static_cast<int32_t>((value ^ sign) - sign);
+    }
+    driver->AddOutputSymbol(v, context);
+  }
+  return true;
+}

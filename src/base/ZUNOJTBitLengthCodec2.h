@@ -23,3 +23,10 @@ public:
 private:
   int majorVersion_;
 };
+
+class ZUNOJTCodecDriver;
+
+// The bit-length core of version-1 packets: width prefixes and values until
+// the code-text length is consumed, each value handed to the driver. False
+// for a null driver. A width outside 0..32 stops the packet.
+bool BitLengthDecodeSymbols(ZUNOJTCodecDriver* driver);

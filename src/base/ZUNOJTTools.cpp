@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "DeeringNormalCodec.h"
 #include "JTMemory.h"
 #include "PLOR7ZipIntf.h"
 #include "PLORzlibIntf.h"
@@ -14,6 +15,7 @@
 #include "ZUNOJTReader.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTSegment.h"
+#include "ZUNOException.h"
 #include "ZUNOString.h"
 
 namespace {
@@ -504,4 +506,49 @@ void ZUNOJTTools::AssembleFloatBytes(const ZUNODynamicArray<int>& values, char s
 
 int ZUNOJTTools::GetWordLengthFromCodeTextLength(int length) {
   return static_cast<int>((static_cast<int64_t>(length) + 31) >> 5);
+}
+
+namespace {
+
+// Normals the four arrays can give: they must agree in length, and the count
+// from the file is clamped to it.
+int deeringCount(int count, const ZUNODynamicArray<int>& sextants, const ZUNODynamicArray<int>& octants,
+                 const ZUNODynamicArray<int>& thetas, const ZUNODynamicArray<int>& psis) {
+  const int n = sextants.GetSize();
+  if (octants.GetSize() != n || thetas.GetSize() != n || psis.GetSize() != n)
+    throw Zk_Exception(ZUNOJTReadProblemText(), ZUNOResult(0));
+  return std::min(count, n);
+}
+
+}  // namespace
+
+void ZUNOJTTools::DecodeDerring(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                                const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                                const ZUNODynamicArray<int>& psis, ZUNODynamicArray<float>& normals) {
+  const int n = deeringCount(count, sextants, octants, thetas, psis);
+  const DeeringNormalCodec codec(static_cast<uint32_t>(bitCount));
+  if (n > 0) normals.Reserve(normals.GetSize() + 3 * n);
+  for (int k = 0; k < n; ++k) {
+    float v[3];
+    codec.ConvertAnglesToNormal(static_cast<uint32_t>(sextants[k]), static_cast<uint32_t>(octants[k]),
+                                static_cast<uint32_t>(thetas[k]), static_cast<uint32_t>(psis[k]), v);
+    normals.Add(v[0]);
+    normals.Add(v[1]);
+    normals.Add(v[2]);
+  }
+}
+
+void ZUNOJTTools::DecodeDerringBytes(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                                     const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                                     const ZUNODynamicArray<int>& psis, unsigned char*& buffer,
+                                     uint64_t bufferBytes) {
+  const int n = deeringCount(count, sextants, octants, thetas, psis);
+  if (!buffer) return;
+  const DeeringNormalCodec codec(static_cast<uint32_t>(bitCount));
+  for (int k = 0; k < n && 12 * static_cast<uint64_t>(k) + 12 <= bufferBytes; ++k) {
+    float v[3];
+    codec.ConvertAnglesToNormal(static_cast<uint32_t>(sextants[k]), static_cast<uint32_t>(octants[k]),
+                                static_cast<uint32_t>(thetas[k]), static_cast<uint32_t>(psis[k]), v);
+    std::memcpy(buffer + 12 * static_cast<size_t>(k), v, sizeof v);
+  }
 }

@@ -1,6 +1,6 @@
-// Version-2 packets of real JT 10 files: the connectivity streams of every
-// topologically compressed tri-strip set decode, in their order, and leave
-// the reader where the fields after them are plausible.
+// Version-2 packets of real JT 9 and JT 10 files: the connectivity streams of
+// every topologically compressed tri-strip set decode, in their order, and
+// leave the reader where the fields after them are plausible.
 #include <gtest/gtest.h>
 
 #include "ByteWriter.h"
@@ -24,26 +24,33 @@ struct StreamStats {
 // Reads one tri-strip set element body (after its header) up to the vertex
 // record count, checking the streams as it goes.
 void readTriStripSet(ZUNOJTReader* r, uint64_t segmentEnd, StreamStats& stats) {
-  r->ReadChar();  // version
-  r->ReadChar();  // version
-  r->ReadInt64();  // vertex binding
-  r->Seek(r->Tell() + 25);  // element header of the vertex shape data
-  r->ReadChar();
+  const bool jt9 = r->GetMajorVersion() == 9;
+  auto version = [&] { jt9 ? r->ReadInt16() : r->ReadChar(); };
+  version();
+  version();
+  r->ReadInt64();                        // vertex binding
+  if (!jt9) r->Seek(r->Tell() + 25);     // element header of the vertex shape data
+  version();
   r->ReadInt32();
-  r->ReadChar();
+  version();
   for (int c = 0; c < 8; ++c) {
     ZUNODynamicArray<int> degrees = ReadInt32CDP2(r, 2, PredictorNone, false);
-    for (int d : degrees) ASSERT_TRUE(d >= 0 && d < 100000) << "context " << c << ": " << d;
+    for (int d : degrees) {
+      ASSERT_TRUE(d >= 0 && d < 100000) << "context " << c << ": " << d;
+    }
     stats.faceDegrees += degrees.GetSize();
   }
   ZUNODynamicArray<int> valences = ReadInt32CDP2(r, 2, PredictorNone, false);
-  for (int v : valences) ASSERT_TRUE(v >= 0 && v < 100000) << v;
+  for (int v : valences) {
+    ASSERT_TRUE(v >= 0 && v < 100000) << v;
+  }
   stats.valences += valences.GetSize();
   ZUNODynamicArray<int> groups = ReadInt32CDP2(r, 2, PredictorNone, false);
   EXPECT_LE(groups.GetSize(), valences.GetSize());
   ReadInt32CDP2(r, 2, Lag1, false);  // flags
   for (int c = 0; c < 8; ++c) ReadInt32CDP2(r, 2, PredictorNone, false);  // attribute masks
   ReadInt32CDP2(r, 2, PredictorNone, false);                              // context-7 mask, next bits
+  if (jt9) ReadInt32CDP2(r, 2, PredictorNone, false);                     // context-7 mask, top bits
   r->ReadVecU32();                                                        // high-degree mask words
   ReadInt32CDP2(r, 2, Lag1, false);                                       // split faces
   ReadInt32CDP2(r, 2, PredictorNone, false);                              // split positions
@@ -64,7 +71,7 @@ void checkFile(const std::filesystem::path& path) {
   ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), -1, -1);
   HeaderInfo info;
   ASSERT_TRUE(jt::ReadHeaderAndTOC(&r, info).IsSuccess());
-  ASSERT_GE(r.GetMajorVersion(), 10);
+  ASSERT_GE(r.GetMajorVersion(), 9);
   const ZUNOJTTocSegment* toc = r.GetTocHandle().get();
   ASSERT_NE(toc, nullptr);
   StreamStats stats;
@@ -95,4 +102,13 @@ TEST(Cdp2Samples, ButterflyValveJT10) {
 TEST(Cdp2Samples, ExampleBlockJT103) {
   JT_REQUIRE_SAMPLE(path, "pyopenjt/example_block_jt10.3.jt");
   checkFile(path);
+}
+
+TEST(Cdp2Samples, JT9Files) {
+  for (const char* f : {"delphi-jt-loader/butterflyvalve_v9.5.jt", "pyopenjt/example_block_jt9.5.jt",
+                        "pyopenjt/opening_protection_plate1_jt9.5.jt", "delphi-jt-loader/Fan v9.0.jt"}) {
+    SCOPED_TRACE(f);
+    JT_REQUIRE_SAMPLE(path, f);
+    checkFile(path);
+  }
 }

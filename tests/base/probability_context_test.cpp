@@ -92,3 +92,35 @@ TEST(ProbabilityContext2, FindEntryByCountSearch) {
     }
   EXPECT_EQ(uneven.FindEntryByCountSearch(k), nullptr);
 }
+
+// Long tables: every count finds what the Part's first-match scan finds,
+// including zero counts and sums past INT32_MAX (where ranges overlap).
+TEST(ProbabilityContext, FindEntryByCountOverLongTables) {
+  std::vector<std::vector<uint32_t>> tables = {
+      {3, 0, 1, 4, 0, 0, 2, 7, 1, 0, 5, 1, 9, 2, 0},
+      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+      {0x7FFFFFF0u, 0x20, 5, 1, 1, 1, 1, 1, 1, 3},  // wraps into negative cumulative counts
+  };
+  for (const auto& counts : tables) {
+    ZUNOJTProbabilityContext c;
+    for (uint32_t n : counts) {
+      CntxEntry e;
+      e.occurrenceCount = n;
+      c.AddEntry(e);
+    }
+    c.ComputeCumulativeCounts();
+    for (int k = -2; k < 60; ++k) {
+      // The scan of the layout: first entry with cum <= k < cum + occ (32-bit signed).
+      int expected = -1;
+      uint32_t cum = 0;
+      for (size_t i = 0; i < counts.size() && expected < 0; ++i) {
+        int lo = static_cast<int>(cum), hi = static_cast<int>(cum + counts[i]);
+        if (lo <= k && k < hi) expected = static_cast<int>(i);
+        cum += counts[i];
+      }
+      int index = 99;
+      EXPECT_EQ(c.FindEntryByCount(k, index), expected >= 0) << k;
+      EXPECT_EQ(index, expected) << k;
+    }
+  }
+}
