@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <vector>
 
@@ -99,6 +100,22 @@ std::string ZUNOFilePath::Resolve(const std::string& nativePath) {
 
 std::string ZUNOFilePath::Resolve() const { return Resolve(ToNative(path_)); }
 
+ZUNOString ZUNOFilePath::Join(const ZUNOString& dir, const ZUNOString& name) {
+  if (dir.isEmpty()) return name;
+  if (isSeparator(dir.charAt(dir.length() - 1))) return dir + name;
+  return dir + ZUNOString("/") + name;
+}
+
+std::string ZUNOFilePath::Canonical() const {
+  std::string resolved = Resolve();
+  if (resolved.empty()) return resolved;
+  char* real = ::realpath(resolved.c_str(), nullptr);
+  if (!real) return std::string();
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
 FILE* ZUNOFilePath::OpenFile(const char* mode) const {
   if (!mode || path_.isEmpty()) return nullptr;
   std::string native = ToNative(path_);
@@ -122,7 +139,13 @@ ZUNOFilePathExistenceCheckerSingleton& ZUNOFilePathExistenceCheckerSingleton::Ge
   return instance;
 }
 
+void ZUNOFilePathExistenceCheckerSingleton::RecordQueriesForTest(bool on) {
+  record_ = on;
+  if (!on) queries_.clear();
+}
+
 bool ZUNOFilePathExistenceCheckerSingleton::DoesFileExist(const ZUNOString& path) const {
+  if (record_) queries_.push_back(path.toUTF8());
   std::string resolved = ZUNOFilePath::Resolve(ZUNOFilePath::ToNative(path));
   if (resolved.empty()) return false;
   struct stat st;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ZUNOString.h"
 
@@ -34,6 +35,13 @@ public:
   // as written inside the resolved directory. Null on failure.
   FILE* OpenFile(const char* mode) const;
 
+  // dir and name joined by one '/'; name alone when dir is empty, and no
+  // second separator when dir already ends in one.
+  static ZUNOString Join(const ZUNOString& dir, const ZUNOString& name);
+  // The real path of an existing entry, symbolic links and "." / ".."
+  // resolved (after the case-insensitive lookup); empty when nothing matches.
+  std::string Canonical() const;
+
   // '\\' replaced by '/', as UTF-8.
   static std::string ToNative(const ZUNOString& path);
   static std::string Resolve(const std::string& nativePath);
@@ -49,6 +57,13 @@ public:
   // True only for a regular file (after the case-insensitive lookup).
   bool DoesFileExist(const ZUNOString& path) const;
 
+  // Tests: while on, every path asked about is kept, in call order.
+  void RecordQueriesForTest(bool on);
+  const std::vector<std::string>& RecordedQueriesForTest() const { return queries_; }
+  void ClearRecordedQueriesForTest() { queries_.clear(); }
+
 private:
   ZUNOFilePathExistenceCheckerSingleton() = default;
+  bool record_ = false;
+  mutable std::vector<std::string> queries_;  // UTF-8
 };

@@ -180,3 +180,41 @@ TEST(BinaryBuffer, MissingFileIsNotOpen) {
   EXPECT_EQ(b.ReadInt(i), ZUNODefaultBinaryBuffer::kShortRead);
   EXPECT_EQ(i, 0);
 }
+
+TEST(FilePath, JoinAddsOneSeparator) {
+  struct Case { const char* dir; const char* name; const char* joined; } cases[] = {
+      {"", "part1.jt", "part1.jt"},
+      {"/data", "part1.jt", "/data/part1.jt"},
+      {"/data/", "part1.jt", "/data/part1.jt"},
+      {"C:\\models\\", "a.jt", "C:\\models\\a.jt"},
+      {"/data", "", "/data/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dir) + " + " + c.name);
+    EXPECT_EQ(u8(ZUNOFilePath::Join(ZUNOString(c.dir), ZUNOString(c.name))), c.joined);
+  }
+}
+
+TEST(FilePath, CanonicalNamesOneFileWhateverTheSpelling) {
+  TempDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  tmp.write("Sub/Part1.jt", {1});
+  std::string root = std::filesystem::canonical(tmp.path()).string();
+  std::string expected = root + "/Sub/Part1.jt";
+  for (std::string spelled : {root + "/Sub/Part1.jt", root + "/sub/../Sub/./part1.JT", root + "\\SUB\\part1.jt"}) {
+    SCOPED_TRACE(spelled);
+    EXPECT_EQ(ZUNOFilePath(ZUNOString(spelled)).Canonical(), expected);
+  }
+  EXPECT_EQ(ZUNOFilePath(ZUNOString(root + "/Sub/none.jt")).Canonical(), "");
+}
+
+TEST(FilePathExistence, RecordsQueriesOnlyWhileAsked) {
+  auto& checker = ZUNOFilePathExistenceCheckerSingleton::GetInstance();
+  checker.DoesFileExist(ZUNOString("/nowhere/before.jt"));
+  checker.RecordQueriesForTest(true);
+  checker.DoesFileExist(ZUNOString("/nowhere/a.jt"));
+  checker.DoesFileExist(ZUNOString("/nowhere/b.jt"));
+  EXPECT_EQ(checker.RecordedQueriesForTest(), (std::vector<std::string>{"/nowhere/a.jt", "/nowhere/b.jt"}));
+  checker.RecordQueriesForTest(false);
+  EXPECT_TRUE(checker.RecordedQueriesForTest().empty());
+}
