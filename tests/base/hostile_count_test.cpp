@@ -34,6 +34,13 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { RawFree(p); }
 void operator delete(void* p, std::size_t) noexcept { RawFree(p); }
+// The nothrow pair too (std::stable_sort's buffer), or its memory would be
+// released by the replaced delete after the default new made it.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (g_counting) g_newBytes += n;
+  return RawAlloc(n);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { RawFree(p); }
 
 namespace {
 const JTVersion kJT10{10, 0, "JT10"};
