@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "ZUNODynamicArray.h"
+#include "ZUNOFilePath.h"
 #include "ZUNOJTBaseEntity.h"
+#include "ZUNOJTDataDoc.h"
 #include "ZUNOJTGUIDKey.h"
 #include "ZUNOJTTypes.h"
 #include "ZUNOProperty.h"
@@ -152,6 +154,19 @@ public:
   // the option exists.
   void UpdateSelctedShapeGUID();
 
+  using FilePathMapPtr = std::shared_ptr<ZUNOJTFilePathVsJTDocumentMap>;
+  // Structure check of the node and what lies below it, for the file being
+  // read. It runs once per node (later calls answer the stored resolved flag),
+  // opens the external files of partitions through the shared map (absent:
+  // nothing opened yet) and drops what did not resolve. The base node and the
+  // shape nodes always resolve.
+  virtual bool BuildVerifiedStructure(ZUNOFilePath& file, FilePathMapPtr& map);
+  // Appends the shape-GUID lists of the selected level of detail below the
+  // node, and their attributes (a key already present keeps its value). 0 when
+  // the walk found something; 0x1000001 for a part without lists or a node
+  // without children; 0x1000015 for a tri-strip set node.
+  ZUNOResult GetAllShapeGUIDsAndAttributes(ShapeGUIDLists& lists, ShapeAttributesMap& map);
+
   virtual ZUNODynamicArray<_GUID> GetCompGUIDs() const { return ZUNODynamicArray<_GUID>(); }
   virtual ShapeGUIDLists GetShapeGUIDs() const { return shapeGuids_; }
   virtual ShapeAttributesMap GetShapeGUIDVsShapeAttributesMap() const { return shapeAttributes_; }
@@ -159,6 +174,11 @@ public:
 protected:
   explicit ZUNOJTBaseNodeData(int nodeType);
   virtual void PopulateNodeGuids() {}
+  // Selection over collected lists: the list of the selected level of detail
+  // (an option value out of range selects 1) with its attributes from the
+  // node's own map or, when that is empty, the node's own attributes shared
+  // by every GUID of the list.
+  void SelectShapeGUIDs(ShapeGUIDLists& lists, ShapeAttributesMap& map);
 
   ShapeGUIDLists shapeGuids_;
   ShapeAttributesMap shapeAttributes_;

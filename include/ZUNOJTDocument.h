@@ -37,6 +37,21 @@ public:
   ZUNOResult DoLoad() override;
   ZUNOResult SetTranslationContext(ZUNOConverter* context) override;
 
+  // The load: reads the user options, makes the reader and the model, parses
+  // the file, takes the unit and fills the host's file-header record. An
+  // invalid file handle or file: 0x1000002; no reader: 0x100000d. A decoding
+  // failure fires its error event and answers 0x1000001; it never escapes.
+  ZUNOResult DoLoadHeader() override;
+  // The translation context's user options, first match per kind. 0.
+  ZUNOResult ProcessUserOptions() override;
+  // Reads the late-loaded property meta data through the reader. 0.
+  ZUNOResult DoPreProcess() override;
+  // Sets the unit from its plural name ("Millimeters" ... "Yards", any case);
+  // an unknown name changes nothing. 0.
+  ZUNOResult SetUnitFromDefinition(ZUNOString unit);
+  // Copies the model's header texts and LOD identifiers into the host record.
+  ZUNOResult UpdateFileHeaderInfo();
+
   // Forwarded to the model; without one: nothing, -1 or null.
   virtual void AddBrep(ZUNOJTBrepData* brep);
   virtual int GetBrepCount() const;
@@ -115,6 +130,10 @@ public:
 
 private:
   void Attach();
+  ZUNOResult LoadHeader();
+  ZUNOResult SetUnit(ZUNOString unit);
+  // The scene graph's unit text; 0x1000001 without scene graph or model.
+  ZUNOResult SetUnitFromLSGData();
 
   bool readerMode_;
   bool writerMode_;

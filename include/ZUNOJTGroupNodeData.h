@@ -28,8 +28,20 @@ public:
   bool GetNumberOfLODs(int& count, int& selected, ZUNODynamicArray<ZUNOString>& angular,
                        ZUNODynamicArray<ZUNOString>& segLength, ZUNODynamicArray<ZUNOString>& chordal) const;
 
+  // Checks every child (null entries are kept unchecked). A child that does
+  // not resolve leaves both child lists unless missing components are kept;
+  // a partition with an external root is replaced by that root. True when at
+  // least one child resolved.
+  bool BuildVerifiedStructure(ZUNOFilePath& file, FilePathMapPtr& map) override;
+
+  // Whether the subtree is made of sub-node parts rather than a true assembly.
+  bool CheckForSubNodeProperty() const;
+
 protected:
   explicit ZUNOJTGroupNodeData(int nodeType) : ZUNOJTBaseNodeData(nodeType) {}
+  // Unnamed part children take the group's name; the meta-data segments of
+  // the other children are paired with it.
+  void PopulateNodeGuids() override;
 
 private:
   ZUNODynamicArray<int> childIds_;

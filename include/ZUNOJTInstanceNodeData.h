@@ -25,6 +25,16 @@ public:
   bool GetNumberOfLODs(int& count, int& selected, ZUNODynamicArray<ZUNOString>& angular,
                        ZUNODynamicArray<ZUNOString>& segLength, ZUNODynamicArray<ZUNOString>& chordal) const;
 
+  // Checks the child (an unnamed part child takes the instance's name) and
+  // settles the assembly flag from it; a partition child with an external
+  // root is replaced by that root. False without a child or when the child
+  // does not resolve.
+  bool BuildVerifiedStructure(ZUNOFilePath& file, FilePathMapPtr& map) override;
+
+protected:
+  // The child's meta-data segments, paired with the instance's name.
+  void PopulateNodeGuids() override;
+
 private:
   int32_t childId_ = -1;
   ZUNOJTBaseNodeData* child_ = nullptr;

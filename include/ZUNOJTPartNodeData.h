@@ -35,10 +35,21 @@ public:
   void GetLatestUnit(ZUNOString& out) const;
   void GetStorageName(ZUNOString& out) const { out = storageName_; }
 
+  // Splits the level-of-detail texts at blanks into the value arrays
+  // (appending; the structure check calls it once).
+  void ProcessLODInfoDetails();
+  // A part always resolves: it collects its meta-data pairs, component GUIDs,
+  // level-of-detail values and shape GUIDs, and registers them with its reader.
+  bool BuildVerifiedStructure(ZUNOFilePath& file, FilePathMapPtr& map) override;
+
   ZUNODynamicArray<_GUID> GetCompGUIDs() const override { return componentGuids_; }
   ShapeAttributesMap GetShapeGUIDVsShapeAttributesMap() const override { return shapeAttributes_; }
 
 protected:
+  // Meta-data segments of the part's own late-loaded atoms are paired with its
+  // name; every other segment is a component GUID.
+  void PopulateNodeGuids() override;
+
   ZUNOString storageName_;
   ZUNODynamicArray<_GUID> componentGuids_;
   ZUNOString angular_;
@@ -49,4 +60,9 @@ protected:
   ZUNODynamicArray<ZUNOString> segLengthValues_;
   ZUNODynamicArray<ZUNOString> chordalValues_;
   ZUNODynamicArray<ZUNOString> lodLabels_;
+
+private:
+  // The range LOD nodes below a plain group (through nested plain groups).
+  void ProcessGroupNodeForGUID(ZUNOJTGroupNodeData* group);
+  void CollectRangeLOD(ZUNOJTBaseNodeData* rangeLOD);
 };

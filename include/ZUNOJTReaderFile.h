@@ -2,6 +2,7 @@
 // object that drives the parse of one file. Reads are bounded by the file
 // length (see ZUNOJTReader); GetSize still answers -1 and GetUCharPointer null.
 #pragma once
+#include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "ZUNOJTReader.h"
 
 struct ZUNOJTCADTag;
+class ZUNOJTBaseNodeData;
+class ZUNOJTDataDoc;
 class ZUNOJTMetaData;
 class ZUNOJTReaderMemory;
 
@@ -73,13 +76,56 @@ public:
   // 0x1000001 and no table.
   ZUNOResult ReadTOCEntryDataCollection();
 
+  // Reads the file into the model: header, table of contents, then the
+  // segments (scene graph first, with the external files of its partitions;
+  // then PMI and meta data; the rest is indexed for later loading) and the
+  // file's row in the information log. A refused header or table answers its
+  // result and reads no segment. No model: 0x1000001. Decoding failures are
+  // thrown (Zk_Exception) to the caller.
+  ZUNOResult Parse(ZUNOJTDataDoc* model);
+  // The segment pass; it indexes the table once per reader.
+  void ReadSegment(ZUNOJTDataDoc* model);
+
+  // File-structure dump: the node's block at depth tabs and then, below it,
+  // the blocks of its children (an instance's instanced node; nothing below
+  // a part). Nothing for a null stream or node; a node met again on its own
+  // path is written without its children.
+  void PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream, int depth);
+  // The node's block only.
+  void DumpinFile(FILE* stream, ZUNOJTBaseNodeData* node, int depth);
+  void PrintTab(FILE* stream, int n);
+
+  // Appends every GUID of every list, in order, to the flat shape-GUID list.
+  void AddShapeGUIDs(std::vector<std::vector<_GUID>>& lists);
+  // A name already present keeps its first array.
+  void AddToPnameGUIDMap(ZUNOString& name, ZUNODynamicArray<_GUID>& guids);
+  // The array filed under the name; out untouched for a name never filed.
+  void GetGUIDFromPName(const ZUNOString& name, ZUNODynamicArray<_GUID>& guids) const {
+    partNameToShapeGuids_.Find(name, guids);
+  }
+  // Reads the late-loaded property meta data of the listed meta-data segments
+  // into the GUID-to-meta-data map, once per reader; nothing in a child
+  // process or while TranslateUserDefinedAttributes is absent or 0.
+  void PopulateGUIDVsMetaData();
+
   const ZUNOFilePath& GetFilePath() const { return filePath_; }
   const ZUNOFileHandle& GetFileHandle() const { return fileHandle_; }
   bool IsFirst() const { return first_; }
   bool IsQuiet() const { return quiet_; }
+  const std::vector<MetaDataSegment>& GetMetaDataSegments() const { return metaDataSegments_; }
+  const std::vector<_GUID>& GetShapeLODGuids() const { return shapeLODGuids_; }
+  // The segment-GUID maps the pass fills; false and out untouched when absent.
+  bool GetSegmentTocIndex(const _GUID& guid, int& index) const { return segmentGuidToTocIndex_.Find(guid, index); }
+  bool GetSegmentType(const _GUID& guid, int& type) const { return segmentGuidToType_.Find(guid, type); }
+  int GetIndexedSegmentCount() const { return segmentGuidToTocIndex_.GetSize(); }
 
 private:
   friend struct ZUNOJTReaderFileTestAccess;
+
+  void ReadLSGSegment(int segmentType, ZUNOJTDataDoc* model);
+  void WriteFileStructure(ZUNOJTBaseNodeData* root);
+  void PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream, int depth,
+                          std::vector<const ZUNOJTBaseNodeData*>& path);
 
   // Deletes the memory readers of the loaded-segment map and clears it.
   void CleanGUIDMemMap();

@@ -4,19 +4,31 @@
 //          [--visualization] [--active] FILE.jt
 //
 // Prints one "key: value" line per fact, then the recorded events. Exit 0 on
-// success, 1 when the document could not be made or the file is not there,
-// 2 on a usage error.
+// success, 1 when the document could not be made or the load failed (the
+// error events say why), 2 on a usage error.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "ZUNOConverter.h"
 #include "ZUNODocument.h"
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
+#include "ZUNOJTDataDoc.h"
+#include "ZUNOJTDocument.h"
 #include "ZUNOJTEntryPoints.h"
+#include "ZUNOJTGroupNodeData.h"
+#include "ZUNOJTInstanceNodeData.h"
+#include "ZUNOJTLSGData.h"
+#include "ZUNOJTPartitionNodeData.h"
+#include "ZUNOJTReaderFile.h"
+#include "ZUNOJTStringPropertyAtomData.h"
+#include "ZUNOJTTocSegment.h"
 #include "ZUNOOption.h"
 
 namespace {
@@ -98,6 +110,116 @@ int parse(int argc, char** argv, Settings& s) {
   return s.file ? 0 : usage("no file given");
 }
 
+const char* nodeTypeName(int type) {
+  static const char* const kNames[] = {"Base",      "Partition",  "Group",        "Instance",    "Part",
+                                       "MetaData",  "LOD",        "RangeLOD",     "Switch",      "BaseShape",
+                                       "VertexShape", "TriStripSet", "PointSet"};
+  return type >= 0 && type < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[type] : "Unknown";
+}
+
+// The scene graph below node, external files included (their roots stand in
+// for the partitions that named them). A node met again on its own path is
+// printed without its children.
+void printTree(const ZUNOJTLSGData* lsg, ZUNOJTBaseNodeData* node, int depth,
+               std::vector<const ZUNOJTBaseNodeData*>& path) {
+  if (!node) return;
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += nodeTypeName(node->GetNodeType());
+  line += " #" + std::to_string(node->GetObjectId());
+  if (!node->GetStoredTrimmedName().isEmpty()) line += " \"" + node->GetStoredTrimmedName().toUTF8() + "\"";
+  ZUNOString units;
+  node->GetUnits(units);
+  if (!units.isEmpty()) line += " units=" + units.toUTF8();
+  // Layer and colour are looked up along the node's own file's scene graph.
+  const ZUNOJTLSGData* own = lsg;
+  if (ZUNOJTDataDoc* doc = node->GetOwnJTDataDoc())
+    if (doc->GetLSGData()) own = doc->GetLSGData();
+  if (own) {
+    int layer = own->GetLayerByNode(node);
+    if (layer != -1) line += " layer=" + std::to_string(layer);
+    RGBA c{};
+    if (own->GetColorByNode(node, c)) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, " colour=(%.3g, %.3g, %.3g, %.3g)", c.red, c.green, c.blue, c.alpha);
+      line += buf;
+    }
+  }
+  line += " assembly=" + std::to_string(node->GetAssemblyFlag());
+  if (node->GetExternalRootFlag() == 1) line += " external";
+  if (node->GetNodeType() == jt::kNodePartition) {
+    auto* partition = static_cast<ZUNOJTPartitionNodeData*>(node);
+    ZUNOString name;
+    partition->GetFileName(name);
+    if (!name.isEmpty()) line += " file=" + name.toUTF8();
+    if (!partition->GetExpectedPath().isEmpty()) line += " missing=" + partition->GetExpectedPath().toUTF8();
+  }
+  std::printf("%s\n", line.c_str());
+  if (std::find(path.begin(), path.end(), node) != path.end()) return;
+  path.push_back(node);
+  if (node->GetNodeType() == jt::kNodeInstance) {
+    printTree(lsg, static_cast<ZUNOJTInstanceNodeData*>(node)->GetChild(), depth + 1, path);
+  } else {
+    for (int i = 0; i < node->GetChildCount(); ++i) printTree(lsg, node->GetChildAt(i), depth + 1, path);
+  }
+  path.pop_back();
+}
+
+// What the document read, one fact a line.
+void printModel(ZUNOJTDocument& doc, bool tree) {
+  ZUNOJTDataDoc* model = doc.GetJTDoc();
+  if (!model) return;
+  const HeaderInfo& header = model->GetHeaderInfo();
+  std::printf("version: %s\n", header.version.toUTF8().c_str());
+  std::printf("document_type: %s\n", header.documentType.toUTF8().c_str());
+  std::printf("units: %s\n", header.units.toUTF8().c_str());
+  ZUNOUnit unit = ZUNOUnitUnknown;
+  doc.GetUnit(unit);
+  std::printf("unit_code: %d\n", static_cast<int>(unit));
+  ZUNODocumentInformation* record = nullptr;
+  doc.GetFileHeader(record);
+  if (record) {
+    std::string text;
+    for (const auto& v : record->GetValues())
+      text += (text.empty() ? "" : "; ") + v.first.toUTF8() + "=" + v.second.toUTF8();
+    std::printf("file_header: %s\n", text.c_str());
+    std::string ids;
+    for (const ZUNOString& id : record->GetLODIdentifiers()) ids += (ids.empty() ? "" : " ") + id.toUTF8();
+    std::printf("lod_ids: %s\n", ids.c_str());
+  }
+
+  ZUNOJTReaderFile* reader = doc.GetJTReader();
+  ZUNOJTTocSegment* toc = reader ? reader->GetTocHandle().get() : nullptr;
+  std::printf("toc_entries: %d\n", toc ? toc->GetEntryCount() : 0);
+  std::map<int, int> types;
+  if (toc)
+    for (const TOCEntry& e : toc->GetEntries()) {
+      int type = 0;
+      if (reader->GetSegmentType(e.segmentId, type)) ++types[type];
+    }
+  std::string segments;
+  for (const auto& t : types) segments += (segments.empty() ? "" : " ") + std::to_string(t.first) + ":" + std::to_string(t.second);
+  std::printf("segments: %s\n", segments.c_str());
+
+  ZUNOJTLSGData* lsg = model->GetLSGData();
+  int nodes = 0, partitions = 0, resolved = 0;
+  if (lsg) {
+    nodes = lsg->GetNodeMap().GetSize();
+    lsg->GetNodeMap().ForEach([&](const int&, ZUNOJTBaseNodeData* const& n) {
+      if (!n || n == lsg->GetRoot() || n->GetNodeType() != jt::kNodePartition) return;
+      ++partitions;
+      if (static_cast<ZUNOJTPartitionNodeData*>(n)->GetExternalRoot()) ++resolved;
+    });
+  }
+  std::printf("nodes: %d\n", nodes);
+  std::printf("partitions: %d\n", partitions);
+  std::printf("partitions_resolved: %d\n", resolved);
+  if (tree && lsg && lsg->GetRoot()) {
+    std::printf("tree:\n");
+    std::vector<const ZUNOJTBaseNodeData*> path;
+    printTree(lsg, lsg->GetRoot(), 1, path);
+  }
+}
+
 void printEvents() {
   for (const auto& e : ZUNOEventRecorder::Events()) {
     std::string text = e.text;
@@ -135,10 +257,15 @@ int main(int argc, char** argv) {
     ZUNOString type;
     raw->GetType(type);
     std::printf("type: %s\n", type.toUTF8().c_str());
-    if (!file->IsValidFile()) {
-      std::fprintf(stderr, "jthost: %s is not a readable file\n", s.file);
-      exitCode = 1;
-    }
+    if (!file->IsValidFile()) std::fprintf(stderr, "jthost: %s is not a readable file\n", s.file);
+
+    raw->ProcessUserOptions();
+    ZUNOResult result = raw->DoLoadHeader();
+    result &= raw->DoLoad();
+    if (result.IsSuccess()) result &= raw->DoPreProcess();
+    std::printf("result: 0x%x\n", result.GetCode());
+    if (!result.IsSuccess()) exitCode = 1;
+    printModel(*static_cast<ZUNOJTDocument*>(raw), s.tree);
   }
   printEvents();
   return exitCode;

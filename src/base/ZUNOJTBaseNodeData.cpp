@@ -1,10 +1,12 @@
 #include "ZUNOJTBaseNodeData.h"
 
 #include "ZUNOJTBaseAttributeData.h"
+#include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTLateLoadedPropertyAtomData.h"
 #include "ZUNOJTMaterialAttributeData.h"
 #include "ZUNOJTOptions.h"
 #include "ZUNOJTPaletteMapAttributeData.h"
+#include "ZUNOJTRangeLODNodeData.h"
 #include "ZUNOJTReader.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTShapeAttributes.h"
@@ -135,4 +137,67 @@ bool ZUNOJTBaseNodeData::GetNodeDefUserProperties(ZUNOPropertyContainerHandle& o
 
 void ZUNOJTBaseNodeData::UpdateSelctedShapeGUID() {
   if (ZUNOJTOptions::_pLODIdentifier) selectedLOD_ = ZUNOOptionUtils::GetIntValue(ZUNOJTOptions::_pLODIdentifier);
+}
+
+bool ZUNOJTBaseNodeData::BuildVerifiedStructure(ZUNOFilePath& file, FilePathMapPtr& map) {
+  (void)file;
+  (void)map;
+  return true;
+}
+
+void ZUNOJTBaseNodeData::SelectShapeGUIDs(ShapeGUIDLists& lists, ShapeAttributesMap& map) {
+  const ShapeGUIDLists own = shapeGuids_;
+  int c = static_cast<int>(own.size());
+  UpdateSelctedShapeGUID();
+  if (selectedLOD_ > c || selectedLOD_ < 1) selectedLOD_ = 1;
+  std::vector<_GUID> selected;
+  if (c > 0) {
+    selected = own[static_cast<size_t>(selectedLOD_ - 1)];
+    lists.push_back(selected);
+  }
+  const ShapeAttributesMap ownMap = shapeAttributes_;
+  if (c < 1 || !ownMap.IsEmpty()) {
+    for (const _GUID& g : selected) {
+      ShapeAttributesPtr found;
+      if (ownMap.Find(g, found)) map.Insert(g, found);
+    }
+    return;
+  }
+  ShapeAttributesPtr shared = std::make_shared<ZUNOJTShapeAttributes>();
+  if (!GetShapeAttributes(shared)) return;
+  for (const _GUID& g : selected) {
+    shared->SetGuid(g);
+    map.Insert(g, shared);
+  }
+}
+
+ZUNOResult ZUNOJTBaseNodeData::GetAllShapeGUIDsAndAttributes(ShapeGUIDLists& lists, ShapeAttributesMap& map) {
+  switch (nodeType_) {
+    case jt::kNodePart:
+      SelectShapeGUIDs(lists, map);
+      return shapeGuids_.empty() ? jt::kFailure : jt::kOk;
+    case jt::kNodeRangeLOD:
+      static_cast<ZUNOJTRangeLODNodeData*>(this)->GetAllShapeGUIDsAndAttributes(lists, map);
+      return jt::kOk;
+    case jt::kNodeTriStripSet:
+      return jt::kTriStripInShapeWalk;
+    default:
+      break;
+  }
+  ZUNOResult result = jt::kFailure;
+  bool first = true;
+  for (int i = 0, n = GetChildCount(); i < n; ++i) {
+    ZUNOJTBaseNodeData* child = GetChildAt(i);
+    if (!child) continue;
+    if (first) {
+      result = jt::kOk;
+      first = false;
+    }
+    if (child->GetNodeType() == jt::kNodeInstance) {
+      child = static_cast<ZUNOJTInstanceNodeData*>(child)->GetChild();
+      if (!child) continue;
+    }
+    result &= child->GetAllShapeGUIDsAndAttributes(lists, map);
+  }
+  return result;
 }

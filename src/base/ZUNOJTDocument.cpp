@@ -1,15 +1,22 @@
 #include "ZUNOJTDocument.h"
 
+#include <new>
+
+#include "JTLoadingChain.h"
+#include "ZUNOCompareUtil.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTConstants.h"
 #include "ZUNOJTData.h"
+#include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTOptions.h"
 #include "ZUNOJTReaderFile.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOLibrary.h"
+#include "ZUNONumFormatter.h"
+#include "ZUNOStringAsciiCharUtil.h"
 
 namespace {
 // Touched only by document constructors and destructors, on the host's thread.
@@ -210,4 +217,205 @@ ZUNOResult ZUNOJTDocument::ProcessLumvex(ZUNOJTVisualEntityHandle& entity) {
   if (!model_ || !reader_) return jt::kFailure;
   (void)entity;
   return jt::kFailure;
+}
+
+namespace {
+bool MatchesAny(const char* name, std::initializer_list<const char*> patterns) {
+  for (const char* p : patterns)
+    if (ZUNOCompareUtil::isEqual(name, p)) return true;
+  return false;
+}
+
+struct UnitRow {
+  const char* name;
+  ZUNOUnit code;
+  const char* singular;
+};
+constexpr UnitRow kUnits[] = {
+    {"Millimeters", ZUNOUnitMillimeter, "Millimeter"}, {"Centimeters", ZUNOUnitCentimeter, "Centimeter"},
+    {"Meters", ZUNOUnitMeter, "Meter"},                {"Inches", ZUNOUnitInch, "Inch"},
+    {"Feet", ZUNOUnitFoot, "Foot"},                    {"Yards", ZUNOUnitYard, "Yard"},
+};
+}  // namespace
+
+ZUNOResult ZUNOJTDocument::DoLoadHeader() {
+  try {
+    return LoadHeader();
+  } catch (const std::bad_alloc&) {
+    // Before or after the parse (the parse's own are caught around it).
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    return jt::kFailure;
+  }
+}
+
+ZUNOResult ZUNOJTDocument::LoadHeader() {
+  const ZUNOFileHandle& file = GetFileHandle();
+  if (!file.IsValid() || !file->IsValidFile()) return jt::kNoObject;
+  ZUNOString name = file->GetFileName();
+
+  ZUNOOption* option = nullptr;
+  if (GetUserOption(ZUNOString(ZUNOOptionName::EnableMissingComponentsData), option).IsSuccess() && option)
+    option->GetValue(ZUNOJTOptions::_pEnableMissingComponentsData);
+  option = nullptr;
+  if (GetUserOption(ZUNOString(ZUNOOptionName::TranslateUserDefinedAttributes), option).IsSuccess() && option) {
+    int value = 0;
+    option->GetValue(value);
+    if (ZUNOJTOptions::_pTranslateUserDefinedAttributes) ZUNOJTOptions::_pTranslateUserDefinedAttributes->SetValue(value);
+  }
+  option = nullptr;
+  if (GetUserOption(ZUNOString(ZUNOOptionName::LODIdentifier), option).IsSuccess() && option) {
+    int value = 0;
+    option->GetValue(value);
+    if (ZUNOJTOptions::_pLODIdentifier) ZUNOJTOptions::_pLODIdentifier->SetValue(value);
+  }
+  if (ZUNOConverter* context = GetTranslationContext()) {
+    if (ZUNOOptions* options = context->GetUserOptions()) {
+      options->InitEnumeration();
+      ZUNOOption* next = nullptr;
+      // Every match is applied: the last one wins.
+      while (options->GetNext(next) && next) {
+        ZUNOStringAsciiCharUtil text(next->GetName(), '_');
+        if (!MatchesAny(text, {"JT.*.Reader.LODIdentifier", "JTDirect.*.Reader.LODIdentifier"})) continue;
+        int value = 0;
+        next->GetValue(value);
+        if (ZUNOJTOptions::_pLODIdentifier) ZUNOJTOptions::_pLODIdentifier->SetValue(value);
+      }
+    }
+  }
+
+  if (!reader_) {
+    try {
+      reader_ = new ZUNOJTReaderFile(file, false, false);
+    } catch (const std::bad_alloc&) {
+      return jt::kNoReader;
+    }
+    ownsReader_ = true;
+  }
+  if (!model_) model_ = new ZUNOJTData(true, false, root_);
+
+  ZUNOResult result = jt::kFailure;
+  model_->SetName(name);
+  model_->GetHeaderInfo().fileName = name;
+  model_->GetHeaderInfo().documentType = ZUNOString("JT");
+  try {
+    // External files naming this one are not opened again while it loads.
+    jt::LoadingChain::Entry onChain(this, file->GetFilePath());
+    result = reader_->Parse(model_);
+  } catch (const Zk_Exception& e) {
+    // The codecs' decoding failures come as Zk_Exception too.
+    ZUNOErrorEvent::Fire(e.GetMessage().c_str());
+    result = jt::kFailure;
+    reader_->ReleaseBinaryBuffer();  // the parse stopped before closing the file
+  } catch (const std::bad_alloc&) {
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    result = jt::kFailure;
+    reader_->ReleaseBinaryBuffer();
+  }
+  pmiData_ = model_->GetPMIData();
+  model_->SetFlagLSGFromFile(true);
+  if (model_->GetLSGData()) SetUnitFromLSGData();
+  result &= UpdateFileHeaderInfo();
+  return result;
+}
+
+ZUNOResult ZUNOJTDocument::ProcessUserOptions() {
+  ZUNOConverter* context = GetTranslationContext();
+  ZUNOOptions* options = context ? context->GetUserOptions() : nullptr;
+  if (!options) return jt::kOk;
+  bool freeCurves = false, lod = false, edges = false, attributes = false;
+  options->InitEnumeration();
+  ZUNOOption* next = nullptr;
+  while (options->GetNext(next) && next) {
+    ZUNOStringAsciiCharUtil text(next->GetName(), '_');
+    if (!freeCurves && MatchesAny(text, {"TranslateFreeCurves"})) {
+      freeCurves = true;
+      bool value = false;
+      next->GetValue(value);
+      if (ZUNOJTOptions::_pTranslateFreeCurves) ZUNOJTOptions::_pTranslateFreeCurves->SetValue(value);
+    } else if (!lod && MatchesAny(text, {"LODIdentifier", "JTDirect.*.Reader.LODIdentifier",
+                                         "JT.*.Reader.LODIdentifier"})) {
+      lod = true;
+      int value = 0;
+      next->GetValue(value);
+      if (ZUNOJTOptions::_pLODIdentifier) ZUNOJTOptions::_pLODIdentifier->SetValue(value);
+    } else if (!edges && MatchesAny(text, {"JT.*.Reader.ImportEdges", "JTDirect.*.Reader.ImportEdges"})) {
+      edges = true;
+      bool value = true;
+      next->GetValue(value);
+      if (ZUNOJTOptions::_pImportEdges) ZUNOJTOptions::_pImportEdges->SetValue(value);
+    } else if (!attributes && MatchesAny(text, {"JT.*.Reader.TranslateUserDefinedAttributes",
+                                                "JTDirect.*.Reader.TranslateUserDefinedAttributes",
+                                                "TranslateUserDefinedAttributes"})) {
+      attributes = true;
+      int value = 0;
+      next->GetValue(value);
+      if (ZUNOJTOptions::_pTranslateUserDefinedAttributes)
+        ZUNOJTOptions::_pTranslateUserDefinedAttributes->SetValue(value);
+    }
+  }
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDocument::DoPreProcess() {
+  if (!reader_) return jt::kOk;
+  try {
+    reader_->PopulateGUIDVsMetaData();
+  } catch (const Zk_Exception& e) {
+    ZUNOErrorEvent::Fire(e.GetMessage().c_str());
+    reader_->ReleaseBinaryBuffer();
+  } catch (const std::bad_alloc&) {
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    reader_->ReleaseBinaryBuffer();
+  }
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDocument::SetUnitFromDefinition(ZUNOString unit) { return SetUnit(unit); }
+
+ZUNOResult ZUNOJTDocument::SetUnit(ZUNOString unit) {
+  if (!model_) return jt::kOk;
+  for (const UnitRow& row : kUnits) {
+    if (!unit.equalsIgnoreCase(ZUNOString(row.name))) continue;
+    unit_ = row.code;
+    model_->GetHeaderInfo().units = ZUNOString(row.singular);
+    break;
+  }
+  ZUNOUnit code = static_cast<ZUNOUnit>(unit_);
+  model_->SetUnit(code);
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDocument::SetUnitFromLSGData() {
+  ZUNOJTLSGData* lsg = GetLSGData();
+  if (!lsg || !model_) return jt::kFailure;
+  SetUnit(lsg->GetUnits());
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDocument::UpdateFileHeaderInfo() {
+  ZUNODocumentInformation* record = nullptr;
+  ZUNOResult result = GetFileHeader(record);
+  if (!record) {
+    result = InitializeFileHeader();
+    GetFileHeader(record);
+  }
+  if (!result.IsSuccess() || !record || !model_) return result;
+  HeaderInfo info = model_->GetHeaderInfo();
+  record->SetValue(ZUNOString(ZUNODocumentInformation::FILE_NAME), info.fileName);
+  record->SetValue(ZUNOString(ZUNODocumentInformation::VERSION), info.version);
+  record->SetValue(ZUNOString(ZUNODocumentInformation::UNITS), info.units);
+  record->SetValue(ZUNOString(ZUNODocumentInformation::DOCUMENT_TYPE), info.documentType);
+  record->SetValue(ZUNOString(ZUNODocumentInformation::LOD_COUNT), info.lodCount);
+  record->SetValue(ZUNOString(ZUNODocumentInformation::CURRENT_LOD_ID), info.currentLodId);
+
+  int32_t count = 0;
+  if (!ZUNOStrToNumFormatter("C").FormatStrToInt32_t(info.lodCount, count)) count = 0;
+  ZUNODynamicArray<ZUNOString> ids;
+  ZUNONumFormatter format("C");
+  // count comes from the file's own tokens, so the list is as long as they are.
+  for (int32_t i = 1; i <= count; ++i) ids.Add(format.FormatInt(i));
+  ZUNODynamicArray<ZUNOString> angular, segLength, chordal;
+  model_->GetLODInfoDetails(angular, segLength, chordal);
+  record->SetLODIdentifiers(ids, angular, segLength, chordal);
+  return result;
 }

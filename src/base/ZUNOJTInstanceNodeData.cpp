@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ZUNOJTGroupNodeData.h"
+#include "ZUNOJTLateLoadedPropertyAtomData.h"
 #include "ZUNOJTPartNodeData.h"
 #include "ZUNOJTPartitionNodeData.h"
 #include "ZUNOJTReader.h"
@@ -59,5 +60,51 @@ bool ZUNOJTInstanceNodeData::GetNumberOfLODs(int& count, int& selected, ZUNODyna
       return static_cast<ZUNOJTGroupNodeData*>(child_)->GetNumberOfLODs(count, selected, angular, segLength, chordal);
     default:
       return false;
+  }
+}
+
+bool ZUNOJTInstanceNodeData::BuildVerifiedStructure(ZUNOFilePath& file, FilePathMapPtr& map) {
+  if (IsVisited()) return IsResolved();
+  SetVisited(true);
+  if (!child_) return IsResolved();
+  if (child_->GetNodeType() == jt::kNodePart && child_->GetStoredTrimmedName().isEmpty())
+    child_->SetStoredTrimmedName(GetStoredTrimmedName());
+  else
+    PopulateNodeGuids();
+
+  if (child_->GetNodeType() != jt::kNodePartition) {
+    SetResolved(child_->BuildVerifiedStructure(file, map));
+    if (!IsResolved()) return false;
+    if (child_->GetNodeType() == jt::kNodePart) {
+      SetAssemblyFlag(0);
+    } else if (child_->GetChildCount() >= 2) {
+      SetAssemblyFlag(1);
+    } else if (child_->GetChildCount() == 1) {
+      if (ZUNOJTBaseNodeData* grandchild = child_->GetChildAt(0)) {
+        int type = grandchild->GetNodeType();
+        bool structural = type == jt::kNodeGroup || type == jt::kNodeInstance || type == jt::kNodePart;
+        SetAssemblyFlag(structural ? 1 : grandchild->GetAssemblyFlag());
+      }
+    }
+    return IsResolved();
+  }
+
+  auto* partition = static_cast<ZUNOJTPartitionNodeData*>(child_);
+  SetResolved(partition->BuildVerifiedStructure(file, map));
+  if (!IsResolved()) return false;
+  if (ZUNOJTBaseNodeData* root = partition->GetExternalRoot()) {
+    child_ = root;  // the child identifier still names the partition
+    SetAssemblyFlag(root->GetAssemblyFlag());
+    if (!root->GetParent()) root->SetParent(this);
+  }
+  return IsResolved();
+}
+
+void ZUNOJTInstanceNodeData::PopulateNodeGuids() {
+  if (!child_) return;
+  for (int i = 0, n = child_->GetNumberOfLateLoadedPropertyAtom(); i < n; ++i) {
+    ZUNOJTLateLoadedPropertyAtomData* atom = child_->GetLateLoadedPropertyAtom(i);
+    if (atom && IsMetaDataSegment(atom->GetSegmentType()))
+      AddMetaDataGUIDAndName(atom->GetSegmentGUID(), GetStoredTrimmedName());
   }
 }

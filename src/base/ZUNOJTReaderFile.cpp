@@ -1,11 +1,30 @@
 #include "ZUNOJTReaderFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "JTHeaderReading.h"
+#include "ZUNOJTBaseNodeData.h"
 #include "ZUNOJTCADTag.h"
+#include "ZUNOJTConstants.h"
+#include "ZUNOJTDataDoc.h"
+#include "ZUNOJTGroupNodeData.h"
+#include "ZUNOJTInstanceNodeData.h"
+#include "ZUNOJTLSGData.h"
+#include "ZUNOJTResultCodes.h"
+#include "ZUNOJTStringPropertyAtomData.h"
+#include "ZUNOJTTocSegment.h"
+#include "ZUNOJTTolerance.h"
+#include "ZUNONumFormatter.h"
+#include "ZUNOStringAsciiCharUtil.h"
 #include "ZUNOJTMetaData.h"
+#include "ZUNOJTOptions.h"
 #include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTTools.h"
+#include "ZUNOEvents.h"
+#include "ZUNOOption.h"
 
 ZUNOJTReaderFile::ZUNOJTReaderFile(const ZUNOFileHandle& file, bool first, bool quiet)
     : filePath_(file.GetFilePath()), fileHandle_(file), first_(first), quiet_(quiet) {}
@@ -145,4 +164,324 @@ unsigned char* ZUNOJTReaderFile::ReadBytes(int n) {
 void ZUNOJTReaderFile::ReadBytesMemCpy(int n, void* dest) {
   if (!dest || !CheckCount(n, 1)) return;
   ReadRaw(dest, static_cast<uint64_t>(n));
+}
+
+void ZUNOJTReaderFile::AddShapeGUIDs(std::vector<std::vector<_GUID>>& lists) {
+  for (const auto& list : lists) shapeLODGuids_.insert(shapeLODGuids_.end(), list.begin(), list.end());
+}
+
+void ZUNOJTReaderFile::AddToPnameGUIDMap(ZUNOString& name, ZUNODynamicArray<_GUID>& guids) {
+  partNameToShapeGuids_.Insert(name, guids);
+}
+
+void ZUNOJTReaderFile::PopulateGUIDVsMetaData() {
+  if (!guidToMetaData_.IsEmpty() || ZUNOMProcSystemBase::IsChildProcess()) return;
+  if (!ZUNOJTOptions::_pTranslateUserDefinedAttributes ||
+      ZUNOOptionUtils::GetIntValue(ZUNOJTOptions::_pTranslateUserDefinedAttributes) == 0)
+    return;
+  bool opened = GetBinaryBuffer();
+  for (const MetaDataSegment& segment : metaDataSegments_) {
+    Seek(segment.offset);
+    int type = 0, length = 0;
+    _GUID guid;
+    ZUNOJTTools::ReadSegHeader(this, type, length, guid);
+    ZUNOJTMetaData* meta = new ZUNOJTMetaData();
+    ZUNOJTTools::ReadLateLoadedPropMetaData(this, meta);
+    if (!guidToMetaData_.Insert(segment.guid, meta)) delete meta;
+  }
+  if (opened) ReleaseBinaryBuffer();
+}
+
+namespace {
+const char kRuler[] =
+    "==============================================================================================\n";
+static_assert(sizeof kRuler == 94 + 2, "the ruler is 94 '=' and a line feed");
+const char kColumnHeader[] =
+    "JTBrep\t| XTBrep\t| Wireframe\t| Visualization\t| Assembly |STT\t|STEPBrep\t|AEC\t| File Names\n";
+
+// Segment types of the table-of-contents pass.
+constexpr int kSegmentLSG = 1;
+constexpr int kSegmentJTBrep = 2;
+constexpr int kSegmentPMI = 3;
+constexpr int kSegmentMetaData = 4;
+constexpr int kSegmentFirstShapeLOD = 6;
+constexpr int kSegmentLastShapeLOD = 16;
+constexpr int kSegmentXTBrep = 17;
+constexpr int kSegmentWireframe = 18;
+constexpr int kSegmentSTT = 23;
+constexpr int kSegmentXTBrepAlt = 30;
+constexpr int kSegmentAEC = 32;
+constexpr int kSegmentSTEPBrep = 33;
+
+// The columns of the summary row, in print order.
+enum Column { kJTBrep, kXTBrep, kWireframe, kVisualization, kAssembly, kSTT, kSTEPBrep, kAEC, kColumns };
+
+const char* NodeTypeName(int type) {
+  static const char* const kNames[] = {"JTBase",        "JTPartition", "JTGroup",      "JTInstance",
+                                       "JTPart",        "JTMetaData",  "JTLOD",        "JTRangeLOD",
+                                       "JTSwitch",      "JTBaseShape", "JTVertexShape", "JTTriStripSet",
+                                       "JTPointSet"};
+  return type >= 0 && type < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[type] : "JTUnknown";
+}
+}  // namespace
+
+ZUNOResult ZUNOJTReaderFile::Parse(ZUNOJTDataDoc* model) {
+  if (!model) return jt::kFailure;
+  bool opened = GetBinaryBuffer();
+  bool active = model->IsRootDocument() && ZUNOIxoSystem::IsActivated();
+  ZUNOConversionStageEvent stage(ZUNOString("InitializingJTData"), 1, 0.1, true);
+  if (active) KELMEventBus::Fire(stage);
+
+  ZUNOResult result = jt::kOk;
+  ZUNOResult part = jt::kOk;
+  part &= ReadHeader(model->GetHeaderInfo());
+  if (part.IsSuccess()) part &= ReadTOCEntryDataCollection();
+  result &= part;
+
+  if (active) {
+    ZUNOStartTranslateRepairEvent::Fire(ZUNOString("InitializingJTData"), ZUNOString("Assembly"), 1);
+    stage.SetFinished();
+    KELMEventBus::Fire(stage);
+  }
+  if (result.GetCode() == jt::kOk) ReadSegment(model);
+  if (opened && buffer_.IsValid()) buffer_ = ZUNODefaultBinaryBufferHandle();
+  return result;
+}
+
+void ZUNOJTReaderFile::ReadSegment(ZUNOJTDataDoc* model) {
+  if (!model) return;
+  ZUNOJTTocSegment* toc = GetTocHandle().get();
+  int type = 0, length = 0;
+  _GUID guid;
+  // Without an entry for the scene graph there is no offset to go to.
+  if (!model->GetLSGData() && toc && toc->HasLSGOffset()) {
+    Seek(toc->GetLSGOffset());
+    ZUNOJTTools::ReadSegHeader(this, type, length, guid);
+    ReadLSGSegment(type, model);
+  }
+  if (!segmentGuidToTocIndex_.IsEmpty()) return;
+
+  const int count = toc ? toc->GetEntryCount() : 0;
+  const bool isPart = model->GetHeaderInfo().documentType == ZUNOString("Part");
+  const bool root = model->IsRootDocument();
+  if (root && !quiet_) {
+    ZUNOInfo::PrintfAsItIs(kRuler);
+    ZUNOInfo::PrintfAsItIs(kColumnHeader);
+    ZUNOInfo::PrintfAsItIs(kRuler);
+  }
+  const bool readPMI = (isPart || model->IsMonolithicFile()) && GetMajorVersion() >= 10 && GetMinorVersion() >= 2;
+  char column[kColumns];
+  std::fill(column, column + kColumns, 'N');
+  ZUNODynamicArray<_GUID> brepIds;
+  for (int i = 0; i < count; ++i) {
+    // An entry whose segment header lies past the end names no segment.
+    if (!toc->IsEntryUsable(i)) continue;
+    const TOCEntry& entry = toc->GetEntries()[i];
+    Seek(entry.segmentOffset);
+    ZUNOJTTools::ReadSegHeader(this, type, length, guid);
+    segmentGuidToTocIndex_.Insert(guid, i);
+    segmentGuidToType_.Insert(guid, type);
+    switch (type) {
+      case kSegmentLSG:
+        break;
+      case kSegmentJTBrep:
+        brepIds.Add(guid);
+        column[kJTBrep] = 'Y';
+        break;
+      case kSegmentPMI:
+        if (readPMI) {
+          std::unique_ptr<ZUNOJTMetaData> pmi(new ZUNOJTMetaData());
+          ZUNOJTTools::ReadMetaData(this, pmi.get());
+          if (pmi->GetPMIEntsCount() >= 1) {
+            ZUNOJTMetaData* kept = pmi.release();
+            model->AddMetaData(kept);
+            for (ZUNOString& name : kept->propertyNames) model->SetPropertyNameVsMetaDataMap(name, kept);
+          }
+        }
+        break;
+      case kSegmentMetaData: {
+        ZUNOString name = model->GetCompName();
+        std::unique_ptr<ZUNOJTMetaData> meta(new ZUNOJTMetaData());
+        meta->SetName(name);
+        ZUNOJTTools::ReadMetaData(this, meta.get());
+        model->AddMetaData(meta.release());
+        metaDataSegments_.push_back({entry.segmentOffset, guid});
+        break;
+      }
+      case kSegmentXTBrep:
+      case kSegmentXTBrepAlt:
+        brepIds.Add(guid);
+        column[kXTBrep] = 'Y';
+        break;
+      case kSegmentWireframe:
+        brepIds.Add(guid);
+        column[kWireframe] = 'Y';
+        break;
+      case kSegmentSTT:
+        column[kSTT] = 'Y';
+        break;
+      case kSegmentAEC:
+        column[kAEC] = 'Y';
+        break;
+      case kSegmentSTEPBrep:
+        column[kSTEPBrep] = 'Y';
+        break;
+      default:
+        if (type >= kSegmentFirstShapeLOD && type <= kSegmentLastShapeLOD) column[kVisualization] = 'Y';
+        break;
+    }
+  }
+  std::stable_sort(metaDataSegments_.begin(), metaDataSegments_.end(),
+                   [](const MetaDataSegment& a, const MetaDataSegment& b) { return a.offset < b.offset; });
+  column[kAssembly] = 'Y';
+  if (isPart) {
+    for (const _GUID& id : brepIds) model->GetBrepSegmentIDs().Add(id);
+    column[kAssembly] = 'N';
+  }
+  if (!quiet_) {
+    std::wstring name = filePath_.GetName().toWide();
+    ZUNOInfo::PrintfAsItIs("%c\t| %c\t\t| %c\t\t| %c\t\t| %c\t   | %c\t| %c\t\t| %c\t| %ls\n", column[kJTBrep],
+                           column[kXTBrep], column[kWireframe], column[kVisualization], column[kAssembly],
+                           column[kSTT], column[kSTEPBrep], column[kAEC], name.c_str());
+    if (root) ZUNOInfo::PrintfAsItIs(kRuler);
+  }
+}
+
+void ZUNOJTReaderFile::ReadLSGSegment(int segmentType, ZUNOJTDataDoc* model) {
+  if (!model) return;
+  std::unique_ptr<ZUNOJTLSGData> owned(new ZUNOJTLSGData());
+  ZUNOJTToolsProgressTrackingInfo progress = ZUNOJTTools::ReadData(this, nullptr, owned.get(), segmentType);
+  ZUNOJTLSGData* lsg = owned.release();
+  model->SetLSGData(lsg);
+
+  std::shared_ptr<ZUNOJTFilePathVsJTDocumentMap>& map = model->GetFilePathVsDocumentMap();
+  if (!model->IsRootDocument()) {
+    progress.partitionCount = -1;
+  } else if (progress.partitionCount >= 1 && !map) {
+    // Even one partition may lead to files that name this one again; the
+    // shared map lets every nested document see what was opened.
+    map = std::make_shared<ZUNOJTFilePathVsJTDocumentMap>(progress.partitionCount);
+  }
+  lsg->BuildLSGTree(progress);
+  ZUNOJTBaseNodeData* root = lsg->GetRoot();
+  if (!root) return;
+  root->SetJTReader(this);
+  root->SetJTDataDoc(model);
+  HeaderInfo& header = model->GetHeaderInfo();
+  header.documentType = ZUNOString("Part");
+
+  ZUNOConversionStageEvent stage(ZUNOString("Product Structure Build"), progress.partitionCount,
+                                 progress.partCount < 1 ? 0.85 : 0.05, true);
+  const bool fired = progress.partitionCount >= 1 && ZUNOIxoSystem::IsActivated();
+  if (fired) KELMEventBus::Fire(stage);
+
+  ZUNOFilePath file = filePath_;
+  root->BuildVerifiedStructure(file, map);
+  model->ReleaseFilePathMapIfRoot();
+
+  auto* group = dynamic_cast<ZUNOJTGroupNodeData*>(root);
+  if (root->GetAssemblyFlag() == 0 && root->GetNameAtom() &&
+      root->GetNameAtom()->GetValue().lastIndexOf(ZUNOString(".asm")) > 0)
+    root->SetAssemblyFlag(1);
+  bool lodDetails = root->GetAssemblyFlag() == 0;
+  if (root->GetAssemblyFlag() == 1) {
+    if (group && group->CheckForSubNodeProperty()) {
+      root->SetAssemblyFlag(0);
+      lodDetails = true;
+    } else {
+      header.documentType = ZUNOString("Assembly");
+    }
+  }
+  if (lodDetails && group) {
+    ZUNODynamicArray<ZUNOString> angular, segLength, chordal;
+    int count = 0, current = 0;
+    if (group->GetNumberOfLODs(count, current, angular, segLength, chordal)) {
+      ZUNONumFormatter format("C");
+      header.lodCount = format.FormatInt(count);
+      header.currentLodId = format.FormatInt(current);
+      model->AddLODInfoDetails(angular, segLength, chordal);
+    }
+  }
+  if (fired) {
+    stage.SetFinished();
+    KELMEventBus::Fire(stage);
+  }
+  if (jt::GetSwitches().enableDump == 3) WriteFileStructure(root);
+  ZUNOJTTolerance::SetEpsType(lsg->GetUnits());
+}
+
+void ZUNOJTReaderFile::WriteFileStructure(ZUNOJTBaseNodeData* root) {
+  const std::string suffix = "_FileStructure.txt";
+  // Beside the JT file (its folder found whatever its case), else the path
+  // exactly as given.
+  FILE* out = ZUNOFilePath(filePath_.GetPath() + ZUNOString(suffix)).OpenFile("w");
+  if (!out) out = std::fopen((ZUNOFilePath::ToNative(filePath_.GetPath()) + suffix).c_str(), "w");
+  if (!out) return;
+  PrintFileStructure(root, out, 0);
+  std::fclose(out);
+}
+
+void ZUNOJTReaderFile::PrintTab(FILE* stream, int n) {
+  if (!stream) return;
+  for (int i = 0; i < n; ++i) std::fputc('\t', stream);
+}
+
+void ZUNOJTReaderFile::DumpinFile(FILE* stream, ZUNOJTBaseNodeData* node, int depth) {
+  if (!stream || !node) return;
+  const int type = node->GetNodeType();
+  const bool instance = type == jt::kNodeInstance;
+  PrintTab(stream, depth);
+  std::fprintf(stream, "NodeType:%s\n", (std::string(NodeTypeName(type)) + "(" + std::to_string(type) + ")").c_str());
+  PrintTab(stream, depth);
+  std::fprintf(stream, "InstanceName:%s\n", ZUNOStringAsciiCharUtil(node->GetStoredTrimmedName(), '_').GetAsciiString());
+  PrintTab(stream, depth);
+  std::fprintf(stream, "ObjectID:%d\n", node->GetObjectId());
+  PrintTab(stream, depth);
+  std::fprintf(stream, "ParentObjectID:%d\n", node->GetParent() ? node->GetParent()->GetObjectId() : -1);
+  PrintTab(stream, depth);
+  std::fprintf(stream, "IsSubNodeProperty:%s\n", node->IsSubNode() ? "True" : "False");
+  PrintTab(stream, depth);
+  std::fprintf(stream, "PartitionNodeType:%d\n", node->GetExternalRootFlag());
+  PrintTab(stream, depth);
+  std::fprintf(stream, "IsAssembly:%d\n", node->GetAssemblyFlag());
+  if (ZUNOJTStringPropertyAtomData* unit = node->GetUnitAtom()) {
+    PrintTab(stream, depth);
+    std::fprintf(stream, "Unit:%s\n", ZUNOStringAsciiCharUtil(unit->GetValue(), '_').GetAsciiString());
+  }
+  const int children = instance ? 1 : node->GetChildCount();
+  PrintTab(stream, depth);
+  std::fprintf(stream, "ChildCount:%d\n", children);
+  PrintTab(stream, depth);
+  std::fputs("ChildNodeObjectIDs:", stream);
+  if (instance) {
+    auto* inst = static_cast<ZUNOJTInstanceNodeData*>(node);
+    std::fprintf(stream, "%d  ", inst->GetChild() ? inst->GetChild()->GetObjectId() : inst->GetChildID());
+  } else if (auto* group = dynamic_cast<ZUNOJTGroupNodeData*>(node)) {
+    // A count above the stored identifiers prints only those.
+    const ZUNODynamicArray<int>& ids = group->GetChildIDs();
+    for (int i = 0; i < children && i < ids.GetSize(); ++i) std::fprintf(stream, "%d  ", ids[i]);
+  }
+  std::fputs("\n\n", stream);
+}
+
+void ZUNOJTReaderFile::PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream, int depth) {
+  std::vector<const ZUNOJTBaseNodeData*> path;
+  PrintFileStructure(node, stream, depth, path);
+}
+
+void ZUNOJTReaderFile::PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream, int depth,
+                                          std::vector<const ZUNOJTBaseNodeData*>& path) {
+  if (!stream || !node) return;
+  DumpinFile(stream, node, depth);
+  const int type = node->GetNodeType();
+  if (type == jt::kNodePart) return;
+  // A node already on the path would be written again and again.
+  if (std::find(path.begin(), path.end(), node) != path.end()) return;
+  path.push_back(node);
+  if (type == jt::kNodeInstance) {
+    PrintFileStructure(static_cast<ZUNOJTInstanceNodeData*>(node)->GetChild(), stream, depth + 1, path);
+  } else {
+    for (int i = 0, n = node->GetChildCount(); i < n; ++i) PrintFileStructure(node->GetChildAt(i), stream, depth + 1, path);
+  }
+  path.pop_back();
 }

@@ -367,7 +367,11 @@ namespace {
 // Stands in for the external-file step, which sets the adopted root.
 class AdoptingPartition : public ZUNOJTPartitionNodeData {
 public:
-  void Adopt(ZUNOJTBaseNodeData* root) { externalRoot_ = root; }
+  // The partition that opens the document of a root owns it.
+  void Adopt(ZUNOJTBaseNodeData* root) {
+    externalRoot_ = root;
+    ownedDocument_ = root->GetJTDocument();
+  }
 };
 }  // namespace
 

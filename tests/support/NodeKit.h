@@ -1,0 +1,148 @@
+// Test-side builder of hand-linked scene graphs: nodes are read from JT 10
+// element bytes (so child identifiers and file names are as a file gives
+// them), then linked by pointer the way tree building links them. The kit
+// owns every node and atom it makes.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SceneGraphWriter.h"
+#include "ZUNOJTGroupNodeData.h"
+#include "ZUNOJTInstanceNodeData.h"
+#include "ZUNOJTLateLoadedPropertyAtomData.h"
+#include "ZUNOJTMetaNodeData.h"
+#include "ZUNOJTPartNodeData.h"
+#include "ZUNOJTPartitionNodeData.h"
+#include "ZUNOJTRangeLODNodeData.h"
+#include "ZUNOJTShapeLODNodeData.h"
+#include "ZUNOJTStringPropertyAtomData.h"
+
+class NodeKit {
+public:
+  static constexpr JTVersion kVersion{10, 0, "JT10"};
+
+  // A group-derived node with these children (identifiers and pointers, the
+  // children's parent set), or without children.
+  ZUNOJTGroupNodeData* Group(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
+    return Make<ZUNOJTGroupNodeData>(id, children, [](ByteWriter&) {},
+                                     [](ZUNOJTGroupNodeData* n, ZUNOJTReader* r) { n->ReadGroupNodeData(r, {}); });
+  }
+  ZUNOJTMetaNodeData* Meta(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
+    return Make<ZUNOJTMetaNodeData>(
+        id, children, [](ByteWriter& w) { w.u8(1); },  // meta-data node version
+        [](ZUNOJTMetaNodeData* n, ZUNOJTReader* r) { n->ReadMetaNodeData(r, {}); });
+  }
+  ZUNOJTPartNodeData* Part(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
+    return Make<ZUNOJTPartNodeData>(
+        id, children,
+        [](ByteWriter& w) {
+          w.u8(1);   // meta-data node version
+          w.u8(1);   // part node version
+          w.i32(0);  // reserved
+        },
+        [](ZUNOJTPartNodeData* n, ZUNOJTReader* r) { n->ReadPartNodeData(r, {}); });
+  }
+  // A partition naming fileName (as stored, e.g. "sub/part1.jt;1").
+  ZUNOJTPartitionNodeData* Partition(int id, const std::u16string& fileName,
+                                     const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
+    return Make<ZUNOJTPartitionNodeData>(
+        id, children,
+        [&](ByteWriter& w) {
+          w.u8(1);                                    // version
+          w.i32(0);                                   // partition flags
+          w.mbstring(fileName);                       // file name
+          for (int i = 0; i < 7; ++i) w.f32(0.0f);    // bounding box, area
+          for (int i = 0; i < 6; ++i) w.i32(0);       // count ranges
+        },
+        [](ZUNOJTPartitionNodeData* n, ZUNOJTReader* r) { n->ReadPartitionNodeData(r, {}); });
+  }
+  ZUNOJTRangeLODNodeData* RangeLOD(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
+    return Make<ZUNOJTRangeLODNodeData>(
+        id, children,
+        [](ByteWriter& w) {
+          w.u8(1);                                  // LOD node version
+          w.u8(1);                                  // range LOD version
+          w.i32(0);                                 // range limit count
+          w.f32(0.0f).f32(0.0f).f32(0.0f);          // centre
+        },
+        [](ZUNOJTRangeLODNodeData* n, ZUNOJTReader* r) { n->ReadRangLODNodeData(r, {}); });
+  }
+  ZUNOJTInstanceNodeData* Instance(int id, ZUNOJTBaseNodeData* child) {
+    auto* n = new ZUNOJTInstanceNodeData();
+    n->SetObjectId(id);
+    if (child) {
+      n->SetChild(child);
+      if (!child->GetParent()) child->SetParent(n);
+    }
+    nodes_.emplace_back(n);
+    return n;
+  }
+  ZUNOJTShapeLODNodeData* TriStrip(int id) {
+    auto* n = new ZUNOJTShapeLODNodeData();
+    n->SetObjectId(id);
+    nodes_.emplace_back(n);
+    return n;
+  }
+
+  // A string atom holding the text.
+  ZUNOJTStringPropertyAtomData* Text(const std::u16string& text) {
+    ByteWriter w;
+    BaseAtom(w, kVersion, 0);
+    ClassVersion(w, kVersion);
+    w.mbstring(text);  // value
+    auto r = MemReader(w, kVersion);
+    auto* atom = new ZUNOJTStringPropertyAtomData();
+    atom->ReadStringPropertyData(r.get());
+    atoms_.emplace_back(atom);
+    return atom;
+  }
+
+  // The name atom (its text as stored) and the trimmed name tree building keeps.
+  void Name(ZUNOJTBaseNodeData* node, const std::u16string& text) {
+    ZUNOJTStringPropertyAtomData* atom = Text(text);
+    node->SetNameAtom(atom);
+    ZUNOString trimmed;
+    atom->GetTrimmedName(trimmed);
+    node->SetStoredTrimmedName(trimmed);
+  }
+
+  // A late-loaded atom naming a segment of the given type.
+  ZUNOJTLateLoadedPropertyAtomData* LateLoaded(ZUNOJTBaseNodeData* node, const _GUID& segment, int segmentType) {
+    ByteWriter w;
+    BaseAtom(w, kVersion, 0);
+    ClassVersion(w, kVersion);
+    w.raw(&segment, sizeof segment);  // segment GUID (the record as laid out in memory is the file layout)
+    w.i32(segmentType);               // segment type
+    w.i32(0);                         // payload object ID
+    auto r = MemReader(w, kVersion);
+    auto* atom = new ZUNOJTLateLoadedPropertyAtomData();
+    atom->ReadLateLoadedPropertyData(r.get());
+    atoms_.emplace_back(atom);
+    node->AddLateLoadedPropertyAtom(atom);
+    return atom;
+  }
+
+private:
+  template <typename T, typename Extra, typename Read>
+  T* Make(int id, const std::vector<ZUNOJTBaseNodeData*>& children, Extra extra, Read read) {
+    std::vector<int> ids;
+    for (auto* c : children) ids.push_back(c ? c->GetObjectId() : -1);
+    ByteWriter w;
+    GroupNode(w, kVersion, id, {}, ids);
+    extra(w);
+    auto r = MemReader(w, kVersion);
+    auto* n = new T();
+    read(n, r.get());
+    n->SetObjectId(id);
+    for (auto* c : children) {
+      n->AddChildPointer(c);
+      if (c && !c->GetParent()) c->SetParent(n);
+    }
+    nodes_.emplace_back(n);
+    return n;
+  }
+
+  std::vector<std::unique_ptr<ZUNOJTBaseNodeData>> nodes_;
+  std::vector<std::unique_ptr<ZUNOJTBasePropertyAtomData>> atoms_;
+};
