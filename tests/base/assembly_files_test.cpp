@@ -219,14 +219,16 @@ TEST_F(AssemblyFiles, ProbesBesideTheReferencingFile) {
   auto& checker = ZUNOFilePathExistenceCheckerSingleton::GetInstance();
   const std::string d = dir.path().string();
   ZUNOFilePath referencing(ZUNOString::FromUTF8(d + "/root.jt"));
-  struct Case { const char16_t* name; std::vector<std::string> probes; } cases[] = {
-      {u"T", {d + "/asm/sub/part1.jt", d + "/part1.jt", d + "/asm/sub/T.jt", d + "/T.jt"}},
-      {u"part1", {d + "/asm/sub/part1.jt", d + "/part1.jt"}},  // T.jt is part1.jt: no second pair
+  struct Case { const char16_t* stored; const char16_t* name; std::vector<std::string> probes; } cases[] = {
+      {u"asm/sub/part1.jt;1", u"T", {d + "/asm/sub/part1.jt", d + "/part1.jt", d + "/asm/sub/T.jt", d + "/T.jt"}},
+      {u"asm/sub/part1.jt;1", u"part1", {d + "/asm/sub/part1.jt", d + "/part1.jt"}},  // T.jt is part1.jt
+      // An empty name probes the folder itself, which is no file.
+      {u"", u"", {d + "/", d + "/.jt"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(ZUNOString(c.name).toUTF8());
+    SCOPED_TRACE(ZUNOString(c.stored).toUTF8() + " / " + ZUNOString(c.name).toUTF8());
     NodeKit kit;
-    auto* partition = kit.Partition(2, u"asm/sub/part1.jt;1");
+    auto* partition = kit.Partition(2, c.stored);
     kit.Name(partition, c.name);
     kit.Group(1, {partition});
     ZUNOJTBaseNodeData::FilePathMapPtr map;

@@ -281,6 +281,22 @@ TEST_F(ParseDriver, UnitsOfTheSceneGraphSetToleranceAndDocumentUnit) {
   EXPECT_EQ(units.toUTF8(), "Centimeter");
 }
 
+TEST_F(ParseDriver, SceneGraphWithoutRootLeavesTheTolerance) {
+  SceneFile f(9, 5);
+  f.Add(NodeKind::Group, 1, {2}).String(u"JT_PROP_MEASUREMENT_UNITS", u"Centimeters");  // no partition: no root
+  f.Add(NodeKind::Part, 2);
+  ZUNOResult result;
+  auto doc = Load(Write("rootless.jt", f.Build()), &result);
+  EXPECT_EQ(result, jt::kOk);
+  ASSERT_NE(doc->GetLSGData(), nullptr);
+  EXPECT_EQ(doc->GetLSGData()->GetRoot(), nullptr);
+  EXPECT_EQ(ZUNOJTTolerance::_epsType, 0);
+  EXPECT_EQ(ZUNOJTTolerance::_eps, 0.001);
+  HeaderInfo header;
+  doc->GetHeader(header);
+  EXPECT_EQ(header.documentType.toUTF8(), "JT");
+}
+
 TEST_F(ParseDriver, RootNamedAsAnAssemblyFile) {
   struct Case { const char16_t* name; const char* type; } cases[] = {
       {u"top.asm", "Assembly"}, {u".asm", "Part"}, {u"top", "Part"},
