@@ -3,6 +3,7 @@
 #include "ZUNODynamicArray.h"
 #include "ZUNOHashMap.h"
 #include "ZUNOMaterialAttribute.h"
+#include "ZUNORGBColor.h"
 #include "ZUNOString.h"
 #include "ZUNOUnitValue.h"
 #include "Zk_ErrMgr.h"
@@ -99,4 +100,21 @@ TEST(HostErrMgr, RecordsFileAndLine) {
   EXPECT_EQ(Zk_ErrMgr::Reports()[0], "Thing:89");
   EXPECT_FALSE(Zk_ErrMgr::checkAbort());
   Zk_ErrMgr::ClearReports();
+}
+
+TEST(HostRGBColor, ComponentsAndDefault) {
+  float r = -1, g = -1, b = -1, a = -1;
+  ZUNORGBColor().GetRGBA(r, g, b, a);
+  EXPECT_EQ(r, 0.0f);
+  EXPECT_EQ(g, 0.0f);
+  EXPECT_EQ(b, 0.0f);
+  EXPECT_EQ(a, 1.0f);
+  ZUNORGBColor c(0.1f, 0.2f, 0.3f, 0.4f);
+  c.GetRGBA(r, g, b, a);
+  EXPECT_EQ(r, 0.1f);
+  EXPECT_EQ(g, 0.2f);
+  EXPECT_EQ(b, 0.3f);
+  EXPECT_EQ(a, 0.4f);
+  EXPECT_EQ(ZUNORGBColor(0.5f, 0.5f, 0.5f).GetAlpha(), 1.0f);
+  EXPECT_TRUE(c != ZUNORGBColor());
 }
