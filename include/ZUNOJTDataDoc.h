@@ -137,6 +137,8 @@ public:
                          ZUNODynamicArray<ZUNOString>& third);
   // Appends the node's (meta-data segment GUID, name) pairs.
   void AddMetaDataGUIDsVsName(ZUNOJTBaseNodeData& node);
+  // Replaces the (meta-data segment GUID, name) pairs.
+  void SetMetaDataGUIDsVsName(const std::vector<std::pair<_GUID, ZUNOString>>& pairs) { metaDataGuidsVsName_ = pairs; }
 
   // Files the meta data under the text between the first and second "\0"
   // separator of the name (to the end when there is no second one); a name

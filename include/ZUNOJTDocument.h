@@ -17,6 +17,7 @@ class ZUNOJTBaseNodeData;
 class ZUNOJTBrepData;
 class ZUNOJTLSGData;
 class ZUNOJTMetaData;
+class ZUNOJTMultiProcStruct;
 class ZUNOJTReaderFile;
 
 class ZUNOJT_EXPORT ZUNOJTDocument : public ZUNODocument {
@@ -51,6 +52,14 @@ public:
   ZUNOResult SetUnitFromDefinition(ZUNOString unit);
   // Copies the model's header texts and LOD identifiers into the host record.
   ZUNOResult UpdateFileHeaderInfo();
+  // Rebuilds the document from a ZUNOJTMultiProcStruct (the snapshot is only
+  // read; name is not used): a file handle on the snapshot's path, the reader
+  // kept or made, a fresh model, the reader made ready for on-demand loading
+  // (ZUNOJTReaderFile::setJTReaderData), the maker's fields copied into the
+  // model and an empty scene graph. Null snapshot: 0 and nothing done. A file
+  // that cannot be opened (0x1000002) or whose header is refused (its code)
+  // leaves the new model without the snapshot's contents.
+  ZUNOResult SetNativeDocument(void* snapshot, ZUNOString name) override;
 
   // Forwarded to the model; without one: nothing, -1 or null.
   virtual void AddBrep(ZUNOJTBrepData* brep);
@@ -131,6 +140,7 @@ public:
 private:
   void Attach();
   ZUNOResult LoadHeader();
+  ZUNOResult RebuildFromSnapshot(ZUNOJTMultiProcStruct& snapshot);
   ZUNOResult SetUnit(ZUNOString unit);
   // The scene graph's unit text; 0x1000001 without scene graph or model.
   ZUNOResult SetUnitFromLSGData();

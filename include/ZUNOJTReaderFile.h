@@ -20,6 +20,7 @@ struct ZUNOJTCADTag;
 class ZUNOJTBaseNodeData;
 class ZUNOJTDataDoc;
 class ZUNOJTMetaData;
+class ZUNOJTMultiProcStruct;
 class ZUNOJTReaderMemory;
 
 class ZUNOJT_EXPORT ZUNOJTReaderFile : public ZUNOJTReader {
@@ -107,6 +108,22 @@ public:
   // into the GUID-to-meta-data map, once per reader; nothing in a child
   // process or while TranslateUserDefinedAttributes is absent or 0.
   void PopulateGUIDVsMetaData();
+
+  // Adds to the snapshot what this reader knows of the segments it names:
+  // the table-of-contents entries and segment types of its B-rep, shape and
+  // meta-data GUIDs, and (when it names B-reps) the part-name map and the
+  // meta-data segment records of those B-reps. GUIDs the reader does not
+  // know add nothing. root is neither read nor written.
+  void getJTReaderData(ZUNOJTBaseNodeData*& root, ZUNOJTMultiProcStruct& snapshot);
+  // Makes this reader and the model ready for on-demand loading from the
+  // snapshot, without reading the table of contents: opens the file named by
+  // the model's header file name, reads its header into the model, sets the
+  // unit from the snapshot's unit name, appends the snapshot's entries to the
+  // table (indexed after the entries already there) and takes its maps and
+  // shape GUIDs. Null snapshot or model: 0x1000001. A file that cannot be
+  // opened: 0x1000002; a refused header: the refusal's code. On failure
+  // nothing of the snapshot is installed.
+  ZUNOResult setJTReaderData(ZUNOJTMultiProcStruct* snapshot, ZUNOJTDataDoc* model);
 
   const ZUNOFilePath& GetFilePath() const { return filePath_; }
   const ZUNOFileHandle& GetFileHandle() const { return fileHandle_; }

@@ -11,6 +11,7 @@
 #include "ZUNOJTData.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
+#include "ZUNOJTMultiProcStruct.h"
 #include "ZUNOJTOptions.h"
 #include "ZUNOJTReaderFile.h"
 #include "ZUNOJTResultCodes.h"
@@ -418,4 +419,59 @@ ZUNOResult ZUNOJTDocument::UpdateFileHeaderInfo() {
   model_->GetLODInfoDetails(angular, segLength, chordal);
   record->SetLODIdentifiers(ids, angular, segLength, chordal);
   return result;
+}
+
+ZUNOResult ZUNOJTDocument::SetNativeDocument(void* snapshot, ZUNOString name) {
+  (void)name;
+  if (!snapshot) return jt::kOk;
+  try {
+    return RebuildFromSnapshot(*static_cast<ZUNOJTMultiProcStruct*>(snapshot));
+  } catch (const std::bad_alloc&) {
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    return jt::kFailure;
+  }
+}
+
+ZUNOResult ZUNOJTDocument::RebuildFromSnapshot(ZUNOJTMultiProcStruct& snapshot) {
+  SetFileHandle(ZUNOFileHandle(new ZUNOFile(ZUNOFilePath(snapshot.GetFilePath()))));
+  if (!reader_) {
+    reader_ = new ZUNOJTReaderFile(GetFileHandle(), false, false);
+    ownsReader_ = true;
+  }
+  if (model_) {
+    // A model the document was lent stays with its owner.
+    if (deleteModel_) {
+      model_->SetFlagLSGFromFile(true);
+      delete model_;
+    }
+    model_ = nullptr;
+  }
+  // It pointed into the old model's meta data.
+  pmiData_ = nullptr;
+  model_ = new ZUNOJTData(true, false, root_);
+  deleteModel_ = true;
+  HeaderInfo& info = model_->GetHeaderInfo();
+  info.fileName = snapshot.GetFilePath();
+  info.documentType = ZUNOString("JT");
+
+  const ZUNOResult result = reader_->setJTReaderData(&snapshot, model_);
+  if (!result.IsSuccess()) return result;
+
+  model_->GetBrepSegmentIDs() = snapshot.GetBrepSegmentIDs();
+  model_->GetShapeGUIDLists() = snapshot.GetShapeGUIDLists();
+  ZUNOString modelName = snapshot.GetName();
+  model_->SetName(modelName);
+  model_->SetMetaDataGUIDsVsName(snapshot.GetMetaDataGUIDsVsName());
+  ZUNOJTDataDoc::ShapeAttributeMap& attributes = model_->GetShapeAttributeMap();
+  snapshot.GetShapeAttributeMap().ForEach(
+      [&attributes](const _GUID& guid, const std::shared_ptr<ZUNOJTShapeAttributes>& shape) {
+        attributes.Insert(guid, shape);
+      });
+  RGBA color{};
+  snapshot.GetDocumentColor().GetRGBA(color.red, color.green, color.blue, color.alpha);
+  model_->SetDocumentColor(color);
+  model_->SetLSGData(new ZUNOJTLSGData());
+  // The model releases the empty scene graph with itself.
+  model_->SetFlagLSGFromFile(true);
+  return jt::kOk;
 }

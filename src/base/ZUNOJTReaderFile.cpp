@@ -13,6 +13,7 @@
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTLSGData.h"
+#include "ZUNOJTMultiProcStruct.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTocSegment.h"
@@ -69,6 +70,106 @@ ZUNOResult ZUNOJTReaderFile::ReadHeader(HeaderInfo& info) { return jt::ReadHeade
 ZUNOResult ZUNOJTReaderFile::ReadHeaderAndTOCEntry(HeaderInfo& info) { return jt::ReadHeaderAndTOC(this, info); }
 
 ZUNOResult ZUNOJTReaderFile::ReadTOCEntryDataCollection() { return jt::ReadTOCAtHeaderOffset(this); }
+
+namespace {
+// Unit codes by the plural unit name of a snapshot; "Yards" and every other
+// name give 0, the code of a document without unit.
+ZUNOUnit SnapshotUnitCode(const ZUNOString& name) {
+  static const struct {
+    const char* name;
+    ZUNOUnit code;
+  } kUnits[] = {{"Millimeters", ZUNOUnitMillimeter}, {"Centimeters", ZUNOUnitCentimeter}, {"Meters", ZUNOUnitMeter},
+                {"Inches", ZUNOUnitInch},            {"Feet", ZUNOUnitFoot}};
+  for (const auto& row : kUnits)
+    if (name.equalsIgnoreCase(ZUNOString(row.name))) return row.code;
+  return ZUNOUnitUnknown;
+}
+}  // namespace
+
+void ZUNOJTReaderFile::getJTReaderData(ZUNOJTBaseNodeData*& root, ZUNOJTMultiProcStruct& snapshot) {
+  (void)root;
+  const ZUNOJTTocSegment* toc = GetTocHandle().get();
+  auto copyEntry = [&](const _GUID& guid) {
+    int index = -1;
+    if (!segmentGuidToTocIndex_.Find(guid, index)) return;
+    TOCEntry entry;
+    if (toc && toc->GetEntries().Get(index, entry)) snapshot.GetTocEntries().Add(ZUNOJTToc(entry));
+  };
+  auto copyType = [&](const _GUID& guid) {
+    int type = 0;
+    if (segmentGuidToType_.Find(guid, type)) snapshot.GetSegmentTypes().Insert(guid, type);
+  };
+
+  const ZUNODynamicArray<_GUID>& breps = snapshot.GetBrepSegmentIDs();
+  std::vector<MetaDataSegment>& records = snapshot.GetMetaDataSegments();
+  if (!breps.IsEmpty()) records.reserve(records.size() + metaDataSegments_.size());
+  for (const _GUID& guid : breps) {
+    copyEntry(guid);
+    snapshot.GetPartNameMap() = partNameToShapeGuids_;
+    for (const MetaDataSegment& record : metaDataSegments_)
+      if (record.guid == guid) records.push_back(record);
+    copyType(guid);
+  }
+  for (const std::vector<_GUID>& list : snapshot.GetShapeGUIDLists())
+    for (const _GUID& guid : list) {
+      copyEntry(guid);
+      copyType(guid);
+    }
+  for (const auto& pair : snapshot.GetMetaDataGUIDsVsName()) {
+    copyEntry(pair.first);
+    copyType(pair.first);
+  }
+}
+
+ZUNOResult ZUNOJTReaderFile::setJTReaderData(ZUNOJTMultiProcStruct* snapshot, ZUNOJTDataDoc* model) {
+  if (!snapshot || !model) return jt::kFailure;
+  HeaderInfo& info = model->GetHeaderInfo();
+  filePath_ = ZUNOFilePath(info.fileName);
+  // A reader kept from an earlier file would read that file's header and
+  // segments at this file's offsets.
+  if (!(fileHandle_.GetFileName() == info.fileName)) {
+    ReleaseBinaryBuffer();
+    fileHandle_ = ZUNOFileHandle(new ZUNOFile(filePath_));
+  }
+  // The snapshot's offsets mean nothing without this file's header behind them.
+  if (!fileHandle_->IsValidFile()) return jt::kNoObject;
+  const bool opened = GetBinaryBuffer();
+  if (!buffer_->IsOpen()) {
+    if (opened) ReleaseBinaryBuffer();
+    return jt::kNoObject;
+  }
+  const ZUNOResult header = ReadHeader(info);
+  const uint64_t fileSize = GetLength();
+  if (opened) ReleaseBinaryBuffer();
+  if (!header.IsSuccess()) return header;
+
+  info.units = snapshot->GetUnitName();
+  ZUNOUnit unit = SnapshotUnitCode(snapshot->GetUnitName());
+  model->SetUnit(unit);
+
+  ZUNOJTTocSegmentHandle& toc = GetTocHandle();
+  if (!toc.get()) toc = ZUNOJTTocSegmentHandle(new ZUNOJTTocSegment());
+  // The loaders bound every entry by the file it is read from.
+  toc->SetFileSize(fileSize);
+  ZUNODynamicArray<TOCEntry>& entries = toc->GetEntries();
+  int index = entries.GetSize();
+  for (const ZUNOJTToc& e : snapshot->GetTocEntries()) {
+    entries.Add(TOCEntry{e.segmentId, e.segmentOffset, e.segmentLength, e.segmentAttributes});
+    segmentGuidToTocIndex_.Insert(e.segmentId, index);
+    ++index;
+  }
+  segmentGuidToType_ = snapshot->GetSegmentTypes();
+  partNameToShapeGuids_ = snapshot->GetPartNameMap();
+  const std::vector<MetaDataSegment>& records = snapshot->GetMetaDataSegments();
+  metaDataSegments_.reserve(metaDataSegments_.size() + records.size());
+  metaDataSegments_.insert(metaDataSegments_.end(), records.begin(), records.end());
+
+  shapeLODGuids_.clear();
+  tocIndexToGuid_.clear();
+  CleanGUIDMemMap();
+  AddShapeGUIDs(snapshot->GetShapeGUIDLists());
+  return jt::kOk;
+}
 
 uint64_t ZUNOJTReaderFile::GetLength() {
   ZUNODefaultBinaryBuffer* b = buffer_.get();

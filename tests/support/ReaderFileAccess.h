@@ -9,4 +9,14 @@ struct ZUNOJTReaderFileTestAccess {
     return r.guidToLoadedSegment_;
   }
   static ZUNODefaultBinaryBuffer* Buffer(ZUNOJTReaderFile& r) { return r.buffer_.get(); }
+  static ZUNOJTGUIDMap<int>& SegmentTocIndex(ZUNOJTReaderFile& r) { return r.segmentGuidToTocIndex_; }
+  static ZUNOJTGUIDMap<int>& SegmentTypes(ZUNOJTReaderFile& r) { return r.segmentGuidToType_; }
+  static std::vector<ZUNOJTReaderFile::MetaDataSegment>& MetaDataSegments(ZUNOJTReaderFile& r) {
+    return r.metaDataSegments_;
+  }
+  static ZUNOHashMap<ZUNOString, ZUNODynamicArray<_GUID>, ZUNOStringHash>& PartNames(ZUNOJTReaderFile& r) {
+    return r.partNameToShapeGuids_;
+  }
+  static std::vector<_GUID>& ShapeLODGuids(ZUNOJTReaderFile& r) { return r.shapeLODGuids_; }
+  static std::map<int, _GUID>& TocIndexToGuid(ZUNOJTReaderFile& r) { return r.tocIndexToGuid_; }
 };
