@@ -17,6 +17,7 @@
 #include "ZUNOJTData.h"
 #include "ZUNOJTDocument.h"
 #include "ZUNOJTLSGData.h"
+#include "ZUNOJTMetaData.h"
 #include "ZUNOJTMultiProcStruct.h"
 #include "ZUNOJTOptions.h"
 #include "ZUNOJTReaderFile.h"
@@ -468,6 +469,9 @@ TEST_F(MultiProc, NativeDocumentKeepsItsReaderAndReplacesItsModel) {
   ASSERT_EQ(doc.CreateJTDocIfEmpty().GetCode(), jt::kOk);
   ZUNOJTDataDoc* first = doc.GetJTDoc();
   first->SetLSGData(new ZUNOJTLSGData());  // released with the model
+  ZUNOJTMetaData* pmi = new ZUNOJTMetaData();
+  first->AddMetaData(pmi);
+  doc.SetPMIData(pmi);
 
   auto attributes = Attributes();
   ZUNOJTMultiProcStruct snapshot;
@@ -477,6 +481,9 @@ TEST_F(MultiProc, NativeDocumentKeepsItsReaderAndReplacesItsModel) {
   ASSERT_NE(doc.GetJTDoc(), nullptr);
   EXPECT_TRUE(doc.GetJTDoc()->IsRootDocument());
   EXPECT_TRUE(doc.GetJTDoc()->GetHeaderInfo().version == Text("9.5"));
+  // The PMI field pointed into the deleted model.
+  EXPECT_EQ(doc.GetPMIData(), nullptr);
+  EXPECT_EQ(doc.GetNumberofFreePoints(), 0);
 
   // A second snapshot over the rebuilt document.
   ZUNOJTMultiProcStruct again;
@@ -485,6 +492,23 @@ TEST_F(MultiProc, NativeDocumentKeepsItsReaderAndReplacesItsModel) {
   ASSERT_EQ(doc.SetNativeDocument(&again, ZUNOString()).GetCode(), jt::kOk);
   EXPECT_TRUE(doc.GetJTDoc()->GetCompName() == Text("nut"));
   EXPECT_EQ(attributes.use_count(), 4);  // this test, both snapshots, the current model
+}
+
+TEST_F(MultiProc, NativeDocumentLeavesALentModelToItsOwner) {
+  const std::string path = WriteFile("part.jt", {{kShape, 6}});
+  ZUNOJTData lent(true, false, true);
+  ZUNOString name = Text("lent");
+  lent.SetName(name);
+  ZUNOJTDocument doc(true, false);
+  ZUNOJTDataDoc* model = &lent;
+  doc.SetJTDoc(model);
+  doc.SetJTDocDeletionFlag(false);
+  ZUNOJTMultiProcStruct snapshot;
+  MakerFields(snapshot, path, Attributes());
+  ASSERT_EQ(doc.SetNativeDocument(&snapshot, ZUNOString()).GetCode(), jt::kOk);
+  EXPECT_NE(doc.GetJTDoc(), &lent);
+  EXPECT_TRUE(lent.GetCompName() == Text("lent"));
+  EXPECT_FALSE(lent.GetFlagLSGFromFile());
 }
 
 TEST_F(MultiProc, NativeDocumentOnAMissingOrRefusedFileInstallsNothing) {
