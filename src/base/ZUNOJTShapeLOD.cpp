@@ -1,9 +1,21 @@
 #include "ZUNOJTShapeLOD.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "DeeringNormalCodec.h"
+#include "PLORzlibIntf.h"
+#include "UniformQuantizer.h"
+#include "ZUNOException.h"
+#include "Zk_ErrMgr.h"
+
+#include "ZUNOJTCDP.h"
 #include "ZUNOJTDualVFMesh.h"
+#include "ZUNOJTElementHeader.h"
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTReader.h"
 #include "ZUNOJTResultCodes.h"
+#include "ZUNOJTTools.h"
 
 namespace {
 constexpr _GUID ShapeGuid(uint32_t d1) { return _GUID{d1, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}}; }
@@ -104,15 +116,632 @@ void ZUNOJTShapeLOD::ReleaseMesh() {
   mesh_ = nullptr;
 }
 
+namespace {
+// Clears the LOD's reader however Read ends.
+struct ReaderScope {
+  ZUNOJTReader*& slot;
+  ReaderScope(ZUNOJTReader*& s, ZUNOJTReader* r) : slot(s) { slot = r; }
+  ~ReaderScope() { slot = nullptr; }
+};
+}  // namespace
+
 ZUNOResult ZUNOJTShapeLOD::Read(ZUNOJTReader* reader) {
   if (!reader) return jt::kOk;
-  reader_ = reader;
+  ReaderScope scope(reader_, reader);
   readShapeSetLOD(reader);
-  reader_ = nullptr;
   return jt::kOk;
 }
 
-void ZUNOJTShapeLOD::readShapeSetLOD(ZUNOJTReader* /*reader*/) {}
+int ZUNOJTShapeLOD::ReadVersion(ZUNOJTReader* reader) const {
+  if (reader->GetMajorVersion() >= 10) return static_cast<signed char>(reader->ReadChar());
+  return static_cast<int16_t>(reader->ReadInt16());
+}
+
+void ZUNOJTShapeLOD::readShapeSetLOD(ZUNOJTReader* reader) {
+  if (!reader) return;
+  if (reader->GetMajorVersion() < 9) {
+    ReadVertexLOD(reader);
+    ReadVertexBasedShapeCompressedRepData(reader);
+    return;
+  }
+  ReadBaseShapeLODData(reader);
+  ReadVertexShapeLODData(reader);
+  version_ = static_cast<int16_t>(reader->ReadInt16());
+}
+
+void ZUNOJTShapeLOD::ReadBaseShapeLODData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  version_ = static_cast<int16_t>(ReadVersion(reader));
+}
+
+// JT 8 vertex shape LOD: version, binding attributes, quantization.
+void ZUNOJTShapeLOD::ReadVertexLOD(ZUNOJTReader* reader) {
+  if (!reader) return;
+  version_ = static_cast<int16_t>(reader->GetMajorVersion() < 9 ? static_cast<int16_t>(reader->ReadInt16())
+                                                                  : ReadVersion(reader));
+  reader->ReadInt32();
+  ReadQuantizationParameters(reader);
+}
+
+void ZUNOJTShapeLOD::ReadQuantizationParameters(ZUNOJTReader* reader) {
+  if (!reader) return;
+  for (unsigned char& q : lodQuant_) q = reader->ReadByte();
+}
+
+void ZUNOJTShapeLOD::ReadVertexShapeLODData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  ReadVersion(reader);
+  reader->ReadInt64();
+  if (reader->GetMajorVersion() >= 10) {
+    const _GUID ones = AllOnesGuid();
+    ZUNOJTElementHeader header(static_cast<uint8_t>(-1), &ones, 0);
+    header.Read(reader);
+  }
+  if (IsTriStripSet())
+    ReadTriStripBranch(reader);
+  else
+    ReadTopoMeshComressedLODData(reader);
+}
+
+void ZUNOJTShapeLOD::ReadVertexLODJT9(ZUNOJTReader* reader) {
+  if (!reader) return;
+  version_ = static_cast<int16_t>(ReadVersion(reader));
+  ReadVertexShapeLODData(reader);
+}
+
+void ZUNOJTShapeLOD::ReadTriStripBranch(ZUNOJTReader* reader) { ReadTopoMeshTopologicallyComressedLODData(reader); }
+
+void ZUNOJTShapeLOD::ReadTopoMeshLODData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  ReadVersion(reader);
+  reader->ReadInt32();
+}
+
+void ZUNOJTShapeLOD::ReadTopoMeshTopologicallyComressedLODData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  ReadTopoMeshLODData(reader);
+  ReadVersion(reader);
+  ReadTopologicallyCompressedRepData(reader);
+}
+
+void ZUNOJTShapeLOD::ReadTopologicallyCompressedRepData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  ZUNOJTDualVFMesh* mesh = DecodeTopologicallyCompressedRepData(reader);
+  delete mesh_;
+  mesh_ = mesh;
+  ReadTopologicallyCompressedVertexRecords(reader);
+}
+
+void ZUNOJTShapeLOD::ReadTopologicallyCompressedVertexRecords(ZUNOJTReader* reader) {
+  if (!reader) return;
+  int64_t binding = reader->ReadInt64();
+  ReadQuantizationParameters(reader);
+  const int count = reader->ReadInt32();
+  if (count > 0) {
+    reader->ReadInt32();
+    ReadAccordingToVertexBindings(reader, binding);
+  }
+}
+
+void ZUNOJTShapeLOD::ReadTopoMeshComressedLODData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  ReadVersion(reader);
+  reader->ReadInt32();
+  const int repVersion = ReadVersion(reader);
+  if (repVersion >= 2)
+    ReadTopoMeshCompressedRepDataV2(reader);
+  else
+    ReadTopoMeshCompressedRepDataV1(reader);
+}
+
+namespace {
+void DropPacket(ZUNOJTReader* reader) { ReadInt32CDP2(reader, 2, PredictorNone, false); }
+}  // namespace
+
+void ZUNOJTShapeLOD::ReadTopoMeshCompressedRepDataV1(ZUNOJTReader* reader) {
+  if (!reader) return;
+  if (IsPolylineSet()) reader->ReadInt32();
+  reader->ReadInt32();
+  reader->ReadInt32();
+  if (IsPolylineSet()) DropPacket(reader);
+  DropPacket(reader);
+  DropPacket(reader);
+  reader->ReadInt32();
+  int64_t binding = reader->ReadInt64();
+  ReadQuantizationParameters(reader);
+  const int count = reader->ReadInt32();
+  if (count >= 0) {
+    reader->ReadInt32();
+    DropPacket(reader);
+    reader->ReadInt32();
+    ReadAccordingToVertexBindings(reader, binding);
+  }
+}
+
+void ZUNOJTShapeLOD::ReadTopoMeshCompressedRepDataV2(ZUNOJTReader* reader) {
+  if (!reader) return;
+  ReadTopoMeshCompressedRepDataV1(reader);
+  reader->ReadInt16();
+  const int64_t auxBinding = reader->ReadInt64();
+  if (auxBinding >= 0) return;
+  const uint32_t fields = reader->ReadUInt32();
+  // Each field holds at least its GUID and type code.
+  if (!reader->AcceptCount(static_cast<int64_t>(fields), 17)) return;
+  for (uint32_t f = 0; f < fields && reader->GetRemaining() > 0; ++f) {
+    reader->ReadGuid();
+    const signed char code = static_cast<signed char>(reader->ReadChar());
+    signed char components = 0;
+    if (!fieldComponents_.Find(code, components)) continue;
+    const int packets = code < 33 ? 1 + (code >= 17) + (code >= 25) : 2 + (code >= 40);
+    for (int c = 0; c < components && reader->GetRemaining() > 0; ++c) {
+      for (int p = 0; p < packets; ++p) DropPacket(reader);
+      reader->ReadInt32();
+    }
+  }
+}
+
+// JT 8 rep data after the vertex shape LOD.
+void ZUNOJTShapeLOD::ReadVertexBasedShapeCompressedRepData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  version_ = static_cast<int16_t>(reader->ReadInt16());
+  version_ = static_cast<int16_t>(reader->ReadInt16());
+  normalBinding_ = reader->ReadByte();
+  textureBinding_ = reader->ReadByte();
+  colorBinding_ = reader->ReadByte();
+  for (unsigned char& q : repQuant_) q = reader->ReadByte();
+  ZUNODynamicArray<int> primitives;
+  ZUNODynamicArray<double> unused;
+  DecodeCDPVersion1(reader, 0, Stride1, primitives, unused);
+  if (!primitives.IsEmpty()) primitiveList_ = std::move(primitives);
+  if (repQuant_[0] != 0) {
+    if (bytesMode_)
+      lossyVertexDataBytes(reader);
+    else
+      lossyVertexData(reader);
+  } else {
+    ReadLosslessVertexData(reader);
+  }
+}
+
+// ---- Vertex data ----
+
+namespace {
+bool IsJT9(ZUNOJTReader* reader) { return reader->GetMajorVersion() == 9; }
+
+// One Int32 packet of the file's codec version.
+ZUNODynamicArray<int> Packet(ZUNOJTReader* reader, PredictorType predictor) {
+  if (reader->GetMajorVersion() < 9) {
+    ZUNODynamicArray<int> ints;
+    ZUNODynamicArray<double> unused;
+    DecodeCDPVersion1(reader, 0, predictor, ints, unused);
+    return ints;
+  }
+  return ReadInt32CDP2(reader, 2, predictor, false);
+}
+
+// Element count of an array sized count x components from the data: -1 when
+// either is negative or the floats would pass the inflated-data limit.
+int64_t BoundedSize(int64_t count, int64_t components) {
+  if (count < 0 || components < 0) return -1;
+  const int64_t n = count * components;  // both below 2^31: no overflow
+  if (n > INT32_MAX || static_cast<uint64_t>(n) * 4 > ZUNOJTTools::GetMaxInflatedSize()) return -1;
+  return n;
+}
+
+// Lossless component floats: JT 9 assembles exponents and mantissas (over
+// their common length), later versions take raw bit patterns.
+ZUNODynamicArray<float> LosslessFloats(ZUNOJTReader* reader, PredictorType predictor) {
+  ZUNODynamicArray<float> out;
+  ZUNODynamicArray<int> first = Packet(reader, predictor);
+  if (IsJT9(reader)) {
+    ZUNODynamicArray<int> mantissae = Packet(reader, predictor);
+    ZUNOJTTools::AssembleExponentAndMantissae(first, mantissae, out);
+    return out;
+  }
+  out.Reserve(first.GetSize());
+  for (int bits : first) {
+    float f;
+    std::memcpy(&f, &bits, 4);
+    out.Add(f);
+  }
+  return out;
+}
+
+// Value i goes to start + i * stride while below limit (and i < maxValues).
+void PutStrided(ZUNODynamicArray<float>& dst, const ZUNODynamicArray<float>& values, int64_t start, int64_t stride,
+                int64_t maxValues) {
+  const int64_t limit = dst.GetSize();
+  for (int64_t i = 0; i < values.GetSize() && i < maxValues; ++i) {
+    const int64_t at = start + i * stride;
+    if (at >= limit) break;
+    dst[static_cast<int>(at)] = values[static_cast<int>(i)];
+  }
+}
+
+unsigned char* ZeroBytes(int64_t size) {
+  auto* p = static_cast<unsigned char*>(JTMemoryAlloc(static_cast<uint64_t>(size)));
+  std::memset(p, 0, static_cast<size_t>(size));
+  return p;
+}
+
+}  // namespace
+
+void ZUNOJTShapeLOD::ReadAccordingToVertexBindings(ZUNOJTReader* reader, int64_t& binding) {
+  if (!reader) return;
+  if (GetBinding(binding, kBindCoordinate0) || GetBinding(binding, kBindCoordinate1) ||
+      GetBinding(binding, kBindCoordinate2)) {
+    if (bytesMode_)
+      ReadCompressedVertexCoordinateBytes(reader);
+    else
+      ReadCompressedVertexCoordinateArray(reader);
+  }
+  if (GetBinding(binding, kBindNormal)) {
+    if (bytesMode_)
+      ReadCompressedVertexNormalBytes(reader);
+    else
+      ReadCompressedVertexNormalArray(reader);
+  }
+  if (GetBinding(binding, kBindColor0) || GetBinding(binding, kBindColor1)) ReadCompressedVertexColorArray(reader);
+  for (int k = 0; k < 8; ++k) {
+    const int first = kBindTexture0 + 4 * k;
+    if (GetBinding(binding, first) || GetBinding(binding, first + 1) || GetBinding(binding, first + 2) ||
+        GetBinding(binding, first + 3))
+      ReadCompressedVertexTextureCoordinateArray(reader);
+  }
+  if (GetBinding(binding, kBindFlag)) ReadCompressedVertexFlagArray(reader);
+}
+
+void ZUNOJTShapeLOD::ReadPointQuantizerData(ZUNOJTReader* reader, uQdata quantizers[3]) {
+  if (!reader) return;
+  for (int i = 0; i < 3; ++i) quantizers[i] = ZUNOJTTools::ReadUniformQuantizerData(reader);
+}
+
+void ZUNOJTShapeLOD::ReadTextureQuantizerData(ZUNOJTReader* reader, signed char count) {
+  if (!reader || count <= 0 || !reader->AcceptCount(count, 9)) return;
+  for (int i = 0; i < count; ++i) ZUNOJTTools::ReadUniformQuantizerData(reader);
+}
+
+void ZUNOJTShapeLOD::ReadCompressedVertexCoordinateArray(ZUNOJTReader* reader) {
+  if (!reader) return;
+  const int n = reader->ReadInt32();
+  const signed char k = static_cast<signed char>(reader->ReadByte());
+  uQdata q[3];
+  ReadPointQuantizerData(reader, q);
+  const bool quantized = q[0].bitCount + q[1].bitCount + q[2].bitCount != 0;
+  const int64_t size = BoundedSize(n, k);
+  vertexCoords_ = ZUNODynamicArray<float>();
+  if (size > 0) vertexCoords_.Resize(static_cast<int>(size));
+  for (int c = 0; c < k; ++c) {
+    ZUNODynamicArray<float> values;
+    if (quantized) {
+      ZUNODynamicArray<int> codes = Packet(reader, Lag1);
+      if (c < 3) ZUNOJTTools::DecodeQuantization(codes, q[c], values);
+    } else {
+      values = LosslessFloats(reader, Lag1);
+    }
+    if (size > 0) PutStrided(vertexCoords_, values, c, k, n);
+  }
+  reader->ReadInt32();
+}
+
+void ZUNOJTShapeLOD::ReadCompressedVertexCoordinateBytes(ZUNOJTReader* reader) {
+  if (!reader) return;
+  const int n = reader->ReadInt32();
+  const signed char k = static_cast<signed char>(reader->ReadByte());
+  uQdata q[3];
+  ReadPointQuantizerData(reader, q);
+  const bool quantized = q[0].bitCount + q[1].bitCount + q[2].bitCount != 0;
+  const int64_t size = BoundedSize(n, k);
+  rawBytes_ = false;
+  SetVertexBytes(size >= 0 ? ZeroBytes(size * 4) : nullptr, size * 4);
+  const uint64_t bytes = static_cast<uint64_t>(vertexBytesSize_);
+  for (int c = 0; c < k; ++c) {
+    ZUNODynamicArray<int> first = Packet(reader, Lag1);
+    if (quantized) {
+      if (c < 3) ZUNOJTTools::DecodeQuantizationBytes(first, q[c], k, static_cast<char>(c), vertexBytes_, bytes);
+    } else if (IsJT9(reader)) {
+      ZUNODynamicArray<int> mantissae = Packet(reader, Lag1);
+      ZUNOJTTools::AssembleExponentAndMantissaeBytes(first, mantissae, k, static_cast<char>(c), vertexBytes_, bytes);
+    } else {
+      ZUNOJTTools::AssembleFloatBytes(first, k, static_cast<char>(c), vertexBytes_, bytes);
+    }
+  }
+  reader->ReadInt32();
+}
+
+void ZUNOJTShapeLOD::ReadCompressedVertexNormalArray(ZUNOJTReader* reader) {
+  if (!reader) return;
+  const int m = reader->ReadInt32();
+  const signed char k = static_cast<signed char>(reader->ReadChar());
+  const signed char bits = static_cast<signed char>(reader->ReadChar());
+  if (bits == 0) {
+    const int64_t size = BoundedSize(m, k);
+    if (size >= 0) vertexNormals_.Resize(static_cast<int>(size));
+    for (int c = 0; c < k; ++c) {
+      ZUNODynamicArray<float> values = LosslessFloats(reader, PredictorNone);
+      if (size > 0) PutStrided(vertexNormals_, values, c, 3, m);
+    }
+  } else if (IsJT9(reader)) {
+    ZUNODynamicArray<int> sextants = Packet(reader, PredictorNone);
+    ZUNODynamicArray<int> octants = Packet(reader, PredictorNone);
+    ZUNODynamicArray<int> thetas = Packet(reader, PredictorNone);
+    ZUNODynamicArray<int> psis = Packet(reader, PredictorNone);
+    const int count = m < sextants.GetSize() ? m : sextants.GetSize();
+    ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis, vertexNormals_);
+  } else {
+    ZUNODynamicArray<int> codes = Packet(reader, PredictorNone);
+    const DeeringNormalCodec codec(static_cast<uint32_t>(static_cast<unsigned char>(bits)));
+    const int count = m < codes.GetSize() ? m : codes.GetSize();
+    if (count > 0) vertexNormals_.Reserve(vertexNormals_.GetSize() + 3 * count);
+    ZUNODynamicArray<float> normal;
+    for (int i = 0; i < count; ++i) {
+      codec.ConvertCodeToNormal(static_cast<uint32_t>(codes[i]), normal);
+      for (int j = 0; j < 3; ++j) vertexNormals_.Add(j < normal.GetSize() ? normal[j] : 0.0f);
+    }
+  }
+  reader->ReadUInt32();
+}
+
+void ZUNOJTShapeLOD::ReadCompressedVertexNormalBytes(ZUNOJTReader* reader) {
+  if (!reader) return;
+  const int m = reader->ReadInt32();
+  const signed char k = static_cast<signed char>(reader->ReadChar());
+  const signed char bits = static_cast<signed char>(reader->ReadChar());
+  if (bits == 0) {
+    const int64_t size = BoundedSize(m, k);
+    SetNormalBytes(size >= 0 ? ZeroBytes(size * 4) : nullptr, size * 4);
+    const uint64_t bytes = static_cast<uint64_t>(normalBytesSize_);
+    for (int c = 0; c < k; ++c) {
+      ZUNODynamicArray<int> first = Packet(reader, PredictorNone);
+      if (IsJT9(reader)) {
+        ZUNODynamicArray<int> mantissae = Packet(reader, PredictorNone);
+        ZUNOJTTools::AssembleExponentAndMantissaeBytes(first, mantissae, k, static_cast<char>(c), normalBytes_, bytes);
+      } else {
+        ZUNOJTTools::AssembleFloatBytes(first, k, static_cast<char>(c), normalBytes_, bytes);
+      }
+    }
+  } else if (IsJT9(reader)) {
+    ZUNODynamicArray<int> sextants = Packet(reader, PredictorNone);
+    ZUNODynamicArray<int> octants = Packet(reader, PredictorNone);
+    ZUNODynamicArray<int> thetas = Packet(reader, PredictorNone);
+    ZUNODynamicArray<int> psis = Packet(reader, PredictorNone);
+    const int64_t count = m < sextants.GetSize() ? (m > 0 ? m : 0) : sextants.GetSize();
+    SetNormalBytes(ZeroBytes(count * 12), count * 12);
+    ZUNOJTTools::DecodeDerringBytes(static_cast<unsigned char>(bits), static_cast<int>(count), sextants, octants, thetas, psis, normalBytes_,
+                                    static_cast<uint64_t>(normalBytesSize_));
+  } else {
+    ZUNODynamicArray<int> codes = Packet(reader, PredictorNone);
+    const DeeringNormalCodec codec(static_cast<uint32_t>(static_cast<unsigned char>(bits)));
+    const int64_t count = m < codes.GetSize() ? (m > 0 ? m : 0) : codes.GetSize();
+    SetNormalBytes(ZeroBytes(count * 12), count * 12);
+    for (int64_t i = 0; i < count; ++i) codec.LookupNormal(static_cast<uint32_t>(codes[static_cast<int>(i)]),
+                                                            normalBytes_ + 12 * i);
+  }
+  reader->ReadUInt32();
+}
+
+void ZUNOJTShapeLOD::ReadCompressedVertexColorArray(ZUNOJTReader* reader) {
+  if (!reader) return;
+  const int m = reader->ReadInt32();
+  const signed char k = static_cast<signed char>(reader->ReadChar());
+  const signed char quantized = static_cast<signed char>(reader->ReadChar());
+  if (quantized == 0) {
+    const int64_t size = BoundedSize(m, k);
+    if (size >= 0) vertexColors_.Resize(static_cast<int>(size));
+    for (int c = 0; c < k; ++c) {
+      ZUNODynamicArray<float> values = LosslessFloats(reader, PredictorNone);
+      if (size > 0) PutStrided(vertexColors_, values, c, k, m);
+      if (IsJT9(reader)) reader->ReadUInt32();
+    }
+  } else {
+    const colorQdata q = ZUNOJTTools::ReadColorQuantizerData(reader);
+    ZUNODynamicArray<int> parts[4];
+    for (ZUNODynamicArray<int>& part : parts) part = Packet(reader, Lag1);
+    const int n = parts[0].GetSize();
+    if (!q.hsvFlag && parts[1].GetSize() == n && parts[2].GetSize() == n) {
+      const UniformQuantizer red(q.red.minimum, q.red.maximum, q.red.bitCount);
+      const UniformQuantizer green(q.green.minimum, q.green.maximum, q.green.bitCount);
+      const UniformQuantizer blue(q.blue.minimum, q.blue.maximum, q.blue.bitCount);
+      vertexColors_.Reserve(vertexColors_.GetSize() + 3 * n);
+      for (int i = 0; i < n; ++i) {
+        vertexColors_.Add(red.Dequantize(parts[0][i]));
+        vertexColors_.Add(green.Dequantize(parts[1][i]));
+        vertexColors_.Add(blue.Dequantize(parts[2][i]));
+      }
+    }
+  }
+  reader->ReadUInt32();
+}
+
+void ZUNOJTShapeLOD::ReadCompressedVertexTextureCoordinateArray(ZUNOJTReader* reader) {
+  if (!reader) return;
+  const int m = reader->ReadInt32();
+  const signed char k = static_cast<signed char>(reader->ReadChar());
+  const signed char quantized = static_cast<signed char>(reader->ReadChar());
+  if (quantized == 0) {
+    const int64_t size = BoundedSize(m, k);
+    textureCoords_ = ZUNODynamicArray<float>();
+    if (size > 0) textureCoords_.Resize(static_cast<int>(size));
+    for (int c = 0; c < k; ++c) {
+      ZUNODynamicArray<float> values;
+      if (IsJT9(reader)) {
+        values = LosslessFloats(reader, PredictorNone);
+        reader->ReadUInt32();
+      } else {
+        ZUNODynamicArray<int> patterns = Packet(reader, PredictorNone);
+        if (patterns.GetSize() != m) Zk_ErrMgr::doAssert("ZUNOJTShapeLOD", 1376);
+        values.Reserve(patterns.GetSize());
+        for (int p : patterns) {
+          float f;
+          std::memcpy(&f, &p, 4);
+          values.Add(f);
+        }
+      }
+      if (size > 0) PutStrided(textureCoords_, values, c, 2, m);
+    }
+  } else {
+    ReadTextureQuantizerData(reader, k);
+    for (int c = 0; c < k; ++c) Packet(reader, PredictorNone);
+  }
+  reader->ReadUInt32();
+}
+
+void ZUNOJTShapeLOD::ReadCompressedVertexFlagArray(ZUNOJTReader* reader) {
+  if (!reader) return;
+  reader->ReadInt32();
+  Packet(reader, PredictorNone);
+}
+
+// JT 8 lossless records: raw (S < 0) or zlib-compressed (S > 0) bytes.
+void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  const int64_t uncompressed = reader->ReadInt32();
+  const int64_t stored = reader->ReadInt32();
+  if (stored == 0) return;
+  unsigned char* data = nullptr;
+  int64_t length = 0;
+  if (stored < 0) {
+    length = -stored;
+    if (static_cast<uint64_t>(length) > reader->GetRemaining()) {
+      reader->AcceptCount(length, 1);  // leaves the reader exhausted
+      return;
+    }
+    data = static_cast<unsigned char*>(JTMemoryAlloc(static_cast<uint64_t>(length)));
+    reader->ReadBytesMemCpy(static_cast<int>(length), data);
+  } else {
+    if (static_cast<uint64_t>(stored) > reader->GetRemaining()) {
+      reader->AcceptCount(stored, 1);
+      return;
+    }
+    int s = static_cast<int>(stored);
+    const unsigned char* in = reader->GetUCharPointer(s);
+    if (!in) return;
+    // Inflated data may take up to 100 times the stored size; the stored
+    // uncompressed size, when it fits that, is tried first.
+    uint64_t capacity = 100 * static_cast<uint64_t>(stored);
+    if (capacity > ZUNOJTTools::GetMaxInflatedSize()) capacity = ZUNOJTTools::GetMaxInflatedSize();
+    uint64_t first = capacity;
+    if (uncompressed > 0 && static_cast<uint64_t>(uncompressed) < capacity) first = static_cast<uint64_t>(uncompressed);
+    int result = -5;
+    for (uint64_t size : {first, capacity}) {
+      JTMemoryFree(data);
+      data = static_cast<unsigned char*>(JTMemoryAlloc(size));
+      unsigned long produced = static_cast<unsigned long>(size);
+      result = uncompressJT80(data, &produced, in, static_cast<unsigned long>(stored));
+      length = static_cast<int64_t>(produced);
+      if (result != -5 || size == capacity) break;
+    }
+    if (result != 0) {
+      JTMemoryFree(data);
+      throw Zk_Exception(ZUNOJTReadProblemText());
+    }
+  }
+  if (bytesMode_) {
+    SetVertexBytes(data, length);
+    rawBytes_ = true;
+    return;
+  }
+  rawVertexData_.Reserve(rawVertexData_.GetSize() + static_cast<int>(length / 4));
+  for (int64_t i = 0; i + 4 <= length; i += 4) {
+    float f;
+    std::memcpy(&f, data + i, 4);
+    rawVertexData_.Add(f);
+  }
+  JTMemoryFree(data);
+}
+
+
+// JT 8 lossy records, float form.
+void ZUNOJTShapeLOD::lossyVertexData(ZUNOJTReader* reader) {
+  if (!reader) return;
+  uQdata q[3];
+  ReadPointQuantizerData(reader, q);
+  const int n = reader->ReadInt32();
+  const int64_t size = BoundedSize(n, 3);
+  vertexCoords_ = ZUNODynamicArray<float>();
+  if (size > 0) vertexCoords_.Resize(static_cast<int>(size));
+  for (int c = 0; c < 3; ++c) {
+    ZUNODynamicArray<int> codes = Packet(reader, Lag1);
+    const UniformQuantizer uq(q[c].minimum, q[c].maximum, q[c].bitCount);
+    for (int64_t i = 0; i < codes.GetSize() && 3 * i + c < size; ++i)
+      vertexCoords_[static_cast<int>(3 * i + c)] = uq.Dequantize(codes[static_cast<int>(i)]);
+  }
+  if (normalBinding_ != 0) {
+    const unsigned char bits = reader->ReadByte();
+    const int m = reader->ReadInt32();
+    ZUNODynamicArray<int> sextants = Packet(reader, Lag1);
+    ZUNODynamicArray<int> octants = Packet(reader, Lag1);
+    ZUNODynamicArray<int> thetas = Packet(reader, Lag1);
+    ZUNODynamicArray<int> psis = Packet(reader, Lag1);
+    const int count = m < sextants.GetSize() ? m : sextants.GetSize();
+    ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis, vertexNormals_);
+  }
+  if (textureBinding_ != 0) {
+    ZUNOJTTools::ReadUniformQuantizerData(reader);
+    ZUNOJTTools::ReadUniformQuantizerData(reader);
+    reader->ReadByte();
+    Packet(reader, Lag1);
+    Packet(reader, Lag1);
+  }
+  if (colorBinding_ != 0) {
+    ZUNOJTTools::ReadColorQuantizerData(reader);
+    reader->ReadByte();
+    reader->ReadByte();
+    if (reader->ReadByte() != 0)
+      for (int i = 0; i < 4; ++i) Packet(reader, Lag1);
+    else
+      Packet(reader, PredictorNULL);
+  }
+  ZUNODynamicArray<int> indices = Packet(reader, StripIndex);
+  if (!indices.IsEmpty()) vertexIndexList_ = std::move(indices);
+}
+
+// JT 8 lossy records, bytes form.
+void ZUNOJTShapeLOD::lossyVertexDataBytes(ZUNOJTReader* reader) {
+  if (!reader) return;
+  uQdata q[3];
+  ReadPointQuantizerData(reader, q);
+  const int n = reader->ReadInt32();
+  const int64_t size = BoundedSize(n, 3);
+  if (size < 1) return;
+  rawBytes_ = false;
+  SetVertexBytes(ZeroBytes(size * 4), size * 4);
+  for (int c = 0; c < 3; ++c) {
+    ZUNODynamicArray<int> codes = Packet(reader, Lag1);
+    ZUNOJTTools::DecodeQuantizationBytes(codes, q[c], 3, static_cast<char>(c), vertexBytes_,
+                                         static_cast<uint64_t>(vertexBytesSize_));
+  }
+  if (normalBinding_ != 0) {
+    const unsigned char bits = reader->ReadByte();
+    const int m = reader->ReadInt32();
+    ZUNODynamicArray<int> sextants = Packet(reader, Lag1);
+    ZUNODynamicArray<int> octants = Packet(reader, Lag1);
+    ZUNODynamicArray<int> thetas = Packet(reader, Lag1);
+    ZUNODynamicArray<int> psis = Packet(reader, Lag1);
+    const int64_t count = m < sextants.GetSize() ? (m > 0 ? m : 0) : sextants.GetSize();
+    SetNormalBytes(ZeroBytes(count * 12), count * 12);
+    ZUNOJTTools::DecodeDerringBytes(static_cast<unsigned char>(bits), static_cast<int>(count), sextants, octants, thetas, psis, normalBytes_,
+                                    static_cast<uint64_t>(normalBytesSize_));
+  }
+  if (textureBinding_ != 0) {
+    ZUNOJTTools::ReadUniformQuantizerData(reader);
+    ZUNOJTTools::ReadUniformQuantizerData(reader);
+    reader->ReadByte();
+    Packet(reader, Lag1);
+    Packet(reader, Lag1);
+  }
+  if (colorBinding_ != 0) {
+    ZUNOJTTools::ReadColorQuantizerData(reader);
+    reader->ReadByte();
+    reader->ReadByte();
+    if (reader->ReadByte() != 0)
+      for (int i = 0; i < 4; ++i) Packet(reader, Lag1);
+    else
+      Packet(reader, PredictorNULL);
+  }
+  ZUNODynamicArray<int> indices = Packet(reader, StripIndex);
+  if (!indices.IsEmpty()) vertexIndexList_ = std::move(indices);
+}
 
 void ZUNOJTShapeLOD::GetMeshData(ZUNOJTIxoTriStripsHandle& mesh) {
   if (IsPolylineSet()) return;
