@@ -121,7 +121,8 @@ private:
   int ReadVersion(ZUNOJTReader* reader) const;
   void SetVertexBytes(unsigned char* bytes, int64_t size);
   void SetNormalBytes(unsigned char* bytes, int64_t size);
-  void ReadTriStripBranch(ZUNOJTReader* reader);
+  // I16, I64 auxiliary binding and, when it is negative, the counted fields.
+  void ReadAuxiliaryFields(ZUNOJTReader* reader);
 
   _GUID objectType_;
   int16_t version_ = 0;

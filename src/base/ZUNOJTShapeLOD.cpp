@@ -146,7 +146,9 @@ void ZUNOJTShapeLOD::readShapeSetLOD(ZUNOJTReader* reader) {
   }
   ReadBaseShapeLODData(reader);
   ReadVertexShapeLODData(reader);
-  version_ = static_cast<int16_t>(reader->ReadInt16());
+  // JT 10 writes the closing version as one byte, like its other versions.
+  version_ = static_cast<int16_t>(reader->GetMajorVersion() >= 10 ? static_cast<signed char>(reader->ReadChar())
+                                                                   : static_cast<int16_t>(reader->ReadInt16()));
 }
 
 void ZUNOJTShapeLOD::ReadBaseShapeLODData(ZUNOJTReader* reader) {
@@ -178,7 +180,7 @@ void ZUNOJTShapeLOD::ReadVertexShapeLODData(ZUNOJTReader* reader) {
     header.Read(reader);
   }
   if (IsTriStripSet())
-    ReadTriStripBranch(reader);
+    ReadTopoMeshTopologicallyComressedLODData(reader);
   else
     ReadTopoMeshComressedLODData(reader);
 }
@@ -189,8 +191,6 @@ void ZUNOJTShapeLOD::ReadVertexLODJT9(ZUNOJTReader* reader) {
   ReadVertexShapeLODData(reader);
 }
 
-void ZUNOJTShapeLOD::ReadTriStripBranch(ZUNOJTReader* reader) { ReadTopoMeshTopologicallyComressedLODData(reader); }
-
 void ZUNOJTShapeLOD::ReadTopoMeshLODData(ZUNOJTReader* reader) {
   if (!reader) return;
   ReadVersion(reader);
@@ -200,8 +200,11 @@ void ZUNOJTShapeLOD::ReadTopoMeshLODData(ZUNOJTReader* reader) {
 void ZUNOJTShapeLOD::ReadTopoMeshTopologicallyComressedLODData(ZUNOJTReader* reader) {
   if (!reader) return;
   ReadTopoMeshLODData(reader);
-  ReadVersion(reader);
+  const int repVersion = ReadVersion(reader);
   ReadTopologicallyCompressedRepData(reader);
+  // Rep data from version 2 on end with the auxiliary vertex fields, as in
+  // polygon sets (JT 9.5 writers).
+  if (repVersion >= 2) ReadAuxiliaryFields(reader);
 }
 
 void ZUNOJTShapeLOD::ReadTopologicallyCompressedRepData(ZUNOJTReader* reader) {
@@ -261,6 +264,10 @@ void ZUNOJTShapeLOD::ReadTopoMeshCompressedRepDataV1(ZUNOJTReader* reader) {
 void ZUNOJTShapeLOD::ReadTopoMeshCompressedRepDataV2(ZUNOJTReader* reader) {
   if (!reader) return;
   ReadTopoMeshCompressedRepDataV1(reader);
+  ReadAuxiliaryFields(reader);
+}
+
+void ZUNOJTShapeLOD::ReadAuxiliaryFields(ZUNOJTReader* reader) {
   reader->ReadInt16();
   const int64_t auxBinding = reader->ReadInt64();
   if (auxBinding >= 0) return;

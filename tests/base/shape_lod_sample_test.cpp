@@ -1,0 +1,127 @@
+// Every shape LOD element of every sample file reads to its element end, in
+// float and bytes mode, with sane decoded data.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Samples.h"
+#include "ZUNOFile.h"
+#include "ZUNOJTDualVFMesh.h"
+#include "ZUNOJTElementHeader.h"
+#include "ZUNOJTReaderFile.h"
+#include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTShapeLOD.h"
+#include "ZUNOJTTocSegment.h"
+
+namespace {
+const _GUID kTriStrip = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
+const _GUID kPolygonSet = {0x10dd109f, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
+constexpr uint64_t kSegmentHeader = 24;
+
+struct LodElement {
+  std::vector<uint8_t> segment;
+  uint64_t bodyStart, elementEnd;
+  _GUID type;
+  int major, minor;
+};
+
+std::vector<LodElement> ShapeLODElements(const std::filesystem::path& path) {
+  std::vector<LodElement> out;
+  ZUNOJTReaderFile file(ZUNOFileHandle(new ZUNOFile(ZUNOString(path.string()))), false, true);
+  if (!file.GetBinaryBuffer()) return out;
+  HeaderInfo info;
+  if (file.ReadHeaderAndTOCEntry(info) != 0) return out;
+  const ZUNOJTTocSegment* toc = file.GetTocHandle().get();
+  if (!toc) return out;
+  for (int i = 0; i < toc->GetEntryCount(); ++i) {
+    const TOCEntry& e = toc->GetEntries()[i];
+    const uint32_t type = e.segmentAttributes >> 24;
+    if (type < 6 || type > 16 || !toc->IsEntryUsable(i)) continue;
+    LodElement lod;
+    lod.major = file.GetMajorVersion();
+    lod.minor = file.GetMinorVersion();
+    lod.segment.resize(toc->GetBoundedLength(i));
+    file.Seek(e.segmentOffset);
+    file.ReadBytesMemCpy(static_cast<int>(lod.segment.size()), lod.segment.data());
+    auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(lod.segment.size()));
+    std::copy(lod.segment.begin(), lod.segment.end(), copy);
+    ZUNOJTReaderMemory r(copy, static_cast<int>(lod.segment.size()), lod.major, lod.minor);
+    r.Seek(kSegmentHeader);
+    ZUNOJTElementHeader element;
+    element.Read(&r);
+    lod.type = element.GetObjectTypeGuid();
+    if (lod.type != kTriStrip && lod.type != kPolygonSet) continue;
+    lod.bodyStart = r.Tell();
+    lod.elementEnd = kSegmentHeader + 4 + static_cast<uint64_t>(element.GetElementLength());
+    out.push_back(std::move(lod));
+  }
+  return out;
+}
+
+std::vector<std::filesystem::path> AllSamples() {
+  std::vector<std::filesystem::path> files;
+  if (!std::filesystem::exists(SamplesDir())) return files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(SamplesDir()))
+    if (e.path().extension() == ".jt") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+ZUNOJTReaderMemory* ReaderOver(const LodElement& lod) {
+  auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(lod.segment.size()));
+  std::copy(lod.segment.begin(), lod.segment.end(), copy);
+  auto* r = new ZUNOJTReaderMemory(copy, static_cast<int>(lod.segment.size()), lod.major, lod.minor);
+  r->Seek(lod.bodyStart);
+  return r;
+}
+}  // namespace
+
+TEST(ShapeLODSamples, EveryElementReadsToItsEndInBothModes) {
+  JT_REQUIRE_SAMPLE(dir, ".");
+  int elements = 0;
+  std::map<int, int> perMajor;
+  for (const auto& path : AllSamples()) {
+    const std::string name = std::filesystem::relative(path, SamplesDir()).string();
+    const std::vector<LodElement> lods = ShapeLODElements(path);
+    for (size_t i = 0; i < lods.size(); ++i) {
+      const LodElement& lod = lods[i];
+      SCOPED_TRACE(name + " element " + std::to_string(i));
+      for (bool bytesMode : {false, true}) {
+        std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+        ZUNOJTShapeLODHandle shape(new ZUNOJTShapeLOD(lod.type, bytesMode));
+        ASSERT_NO_THROW(shape->Read(r.get()));
+        EXPECT_EQ(r->Tell(), lod.elementEnd) << (bytesMode ? "bytes" : "float");
+        EXPECT_FALSE(r->HasOverrun());
+        if (lod.major >= 9) {
+          ASSERT_NE(shape->GetMesh(), nullptr);
+        } else {
+          EXPECT_EQ(shape->GetMesh(), nullptr);
+          // Strip starts increase; indices stay within the vertex data.
+          const ZUNODynamicArray<int>& prims = shape->GetPrimitiveListIndices();
+          for (int p = 1; p < prims.GetSize(); ++p) EXPECT_LE(prims[p - 1], prims[p]);
+          const int64_t vertices = shape->GetRepQuantizationParameters()[0] != 0
+                                       ? (bytesMode ? shape->GetVertexBytesSize() / 12
+                                                    : shape->GetVertexCoordinates().GetSize() / 3)
+                                       : -1;
+          if (vertices >= 0) {
+            for (int v : shape->GetVertexIndexList()) {
+              EXPECT_GE(v, 0);
+              EXPECT_LT(v, vertices);
+            }
+          }
+        }
+        for (float f : shape->GetVertexCoordinates()) EXPECT_TRUE(std::isfinite(f));
+      }
+      ++elements;
+      ++perMajor[lod.major];
+    }
+  }
+  EXPECT_GT(elements, 0);
+  EXPECT_GT(perMajor[8], 0);
+  EXPECT_GT(perMajor[9], 0);
+  EXPECT_GT(perMajor[10], 0);
+}
