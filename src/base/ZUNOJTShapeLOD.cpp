@@ -605,21 +605,29 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
   const int64_t uncompressed = reader->ReadInt32();
   const int64_t stored = reader->ReadInt32();
   if (stored == 0) return;
+  const int64_t size = stored < 0 ? -stored : stored;
+  if (static_cast<uint64_t>(size) > reader->GetRemaining()) {
+    reader->AcceptCount(size, 1);  // leaves the reader exhausted
+    return;
+  }
+  const int keep = rawVertexData_.GetSize();
+  // Float form: records land straight in the raw vertex array (little-endian
+  // floats, as the host's are); bytes mode keeps them as the vertex bytes.
   unsigned char* data = nullptr;
-  int64_t length = 0;
+  auto target = [&](uint64_t bytes) -> unsigned char* {
+    if (bytesMode_) {
+      JTMemoryFree(data);
+      data = static_cast<unsigned char*>(JTMemoryAlloc(bytes));
+      return data;
+    }
+    rawVertexData_.Resize(keep + static_cast<int>((bytes + 3) / 4));
+    return reinterpret_cast<unsigned char*>(rawVertexData_.GetData() + keep);
+  };
+  uint64_t length = 0;
   if (stored < 0) {
-    length = -stored;
-    if (static_cast<uint64_t>(length) > reader->GetRemaining()) {
-      reader->AcceptCount(length, 1);  // leaves the reader exhausted
-      return;
-    }
-    data = static_cast<unsigned char*>(JTMemoryAlloc(static_cast<uint64_t>(length)));
-    reader->ReadBytesMemCpy(static_cast<int>(length), data);
+    length = static_cast<uint64_t>(size);
+    reader->ReadBytesMemCpy(static_cast<int>(size), target(length));
   } else {
-    if (static_cast<uint64_t>(stored) > reader->GetRemaining()) {
-      reader->AcceptCount(stored, 1);
-      return;
-    }
     int s = static_cast<int>(stored);
     const unsigned char* in = reader->GetUCharPointer(s);
     if (!in) return;
@@ -630,33 +638,25 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
     uint64_t first = capacity;
     if (uncompressed > 0 && static_cast<uint64_t>(uncompressed) < capacity) first = static_cast<uint64_t>(uncompressed);
     int result = -5;
-    for (uint64_t size : {first, capacity}) {
-      JTMemoryFree(data);
-      data = static_cast<unsigned char*>(JTMemoryAlloc(size));
-      unsigned long produced = static_cast<unsigned long>(size);
-      result = uncompressJT80(data, &produced, in, static_cast<unsigned long>(stored));
-      length = static_cast<int64_t>(produced);
-      if (result != -5 || size == capacity) break;
+    for (uint64_t bytes : {first, capacity}) {
+      unsigned long produced = static_cast<unsigned long>(bytes);
+      result = uncompressJT80(target(bytes), &produced, in, static_cast<unsigned long>(stored));
+      length = produced;
+      if (result != -5 || bytes == capacity) break;
     }
     if (result != 0) {
       JTMemoryFree(data);
+      rawVertexData_.Resize(keep);
       throw Zk_Exception(ZUNOJTReadProblemText());
     }
   }
   if (bytesMode_) {
-    SetVertexBytes(data, length);
+    SetVertexBytes(data, static_cast<int64_t>(length));
     rawBytes_ = true;
     return;
   }
-  rawVertexData_.Reserve(rawVertexData_.GetSize() + static_cast<int>(length / 4));
-  for (int64_t i = 0; i + 4 <= length; i += 4) {
-    float f;
-    std::memcpy(&f, data + i, 4);
-    rawVertexData_.Add(f);
-  }
-  JTMemoryFree(data);
+  rawVertexData_.Resize(keep + static_cast<int>(length / 4));
 }
-
 
 // JT 8 lossy records, float form.
 void ZUNOJTShapeLOD::lossyVertexData(ZUNOJTReader* reader) {
