@@ -125,3 +125,38 @@ TEST(ShapeLODSamples, EveryElementReadsToItsEndInBothModes) {
   EXPECT_GT(perMajor[9], 0);
   EXPECT_GT(perMajor[10], 0);
 }
+
+// The example block is one box of 12 triangles at every version and level.
+TEST(ShapeLODSamples, ExampleBlockHoldsTwelveTriangles) {
+  JT_REQUIRE_SAMPLE(dir, "pyopenjt/example_block_jt8.1.jt");
+  for (const char* name : {"pyopenjt/example_block_jt8.1.jt", "pyopenjt/example_block_jt9.5.jt",
+                           "pyopenjt/example_block_jt10.3.jt"}) {
+    SCOPED_TRACE(name);
+    const std::vector<LodElement> lods = ShapeLODElements(SamplesDir() / name);
+    ASSERT_EQ(lods.size(), 3u);
+    for (const LodElement& lod : lods) {
+      std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+      ZUNOJTShapeLOD shape(lod.type, false);
+      shape.Read(r.get());
+      if (lod.major == 8) {
+        const ZUNODynamicArray<int>& strips = shape.GetPrimitiveListIndices();
+        int triangles = 0;
+        for (int i = 1; i < strips.GetSize(); ++i) triangles += strips[i] - strips[i - 1] - 2;
+        EXPECT_EQ(triangles, 12);
+        // 24 records of normal and coordinate.
+        EXPECT_EQ(shape.GetRawVertexData().GetSize(), 24 * 6);
+      } else {
+        ASSERT_NE(shape.GetMesh(), nullptr);
+        EXPECT_EQ(shape.GetMesh()->numVts(), 12);   // polygons
+        EXPECT_EQ(shape.GetMesh()->numFaces(), 8);  // corners of the box
+        EXPECT_EQ(shape.GetVertexCoordinates().GetSize(), 8 * 3);
+        // Inside the point quantizer's ranges (100, 80, 60), within one 9-bit step.
+        const float extent[3] = {100, 80, 60};
+        for (int i = 0; i < shape.GetVertexCoordinates().GetSize(); ++i) {
+          EXPECT_GE(shape.GetVertexCoordinates()[i], -0.2f) << i;
+          EXPECT_LE(shape.GetVertexCoordinates()[i], extent[i % 3] + 0.2f) << i;
+        }
+      }
+    }
+  }
+}
