@@ -14,6 +14,7 @@
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTShapeLOD.h"
+#include "Zk_ErrMgr.h"
 
 namespace {
 using shapew::Body;
@@ -449,5 +450,47 @@ TEST(ShapeLODJT8, LossyFloatAndBytes) {
     Result r = ReadBody(kTriStrip, lossy(false, 0), true);
     EXPECT_EQ(r.tell, r.size);
     EXPECT_EQ(r.lod->GetVertexBytes(), nullptr);
+  }
+}
+
+TEST(ShapeLODTextures, JT10ChannelCountCheckAndQuantizedChannels) {
+  struct Case {
+    const char* name;
+    int major;
+    int8_t quantized;
+    int32_t m;
+    std::vector<float> u, v;
+    std::vector<int> lines;        // assertion lines expected
+    std::vector<float> expected;   // texture coordinates
+  } cases[] = {
+      {"JT 10 equal", 10, 0, 2, {1, 2}, {3, 4}, {}, {1, 3, 2, 4}},
+      {"JT 10 short packet", 10, 0, 3, {1, 2}, {3, 4}, {1376, 1376}, {1, 3, 2, 4, 0, 0}},
+      {"JT 10 long packet", 10, 0, 1, {1, 2}, {3, 4}, {1376, 1376}, {1, 3}},
+      {"JT 9 short packet", 9, 0, 3, {1, 2}, {3, 4}, {}, {1, 3, 2, 4, 0, 0}},
+      {"JT 10 quantized", 10, 1, 2, {1, 2}, {3, 4}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Zk_ErrMgr::ClearReports();
+    Body b(c.major);
+    b.w().i32(c.m).i8(2).i8(c.quantized);
+    if (c.quantized) {
+      b.quantizer(0, 1, 8).quantizer(0, 1, 8);
+      b.packet({1, 2}, kNone).packet({3, 4}, kNone);
+    } else {
+      for (const auto& values : {c.u, c.v}) {
+        b.floats(values, kNone);
+        if (c.major == 9) b.w().u32(0);
+      }
+    }
+    b.w().u32(0);
+    ByteWriter w;
+    w.raw(b.bytes());
+    ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), c.major, 0);
+    ZUNOJTShapeLOD lod(kTriStrip, false);
+    lod.ReadCompressedVertexTextureCoordinateArray(&r);
+    EXPECT_EQ(r.Tell(), w.size());
+    EXPECT_EQ(F(lod.GetTextureCoordinates()), c.expected);
+    EXPECT_EQ(Zk_ErrMgr::Lines("ZUNOJTShapeLOD"), c.lines);
   }
 }
