@@ -38,7 +38,10 @@ public:
   ZUNOJTShapeLOD& operator=(const ZUNOJTShapeLOD&) = delete;
   ~ZUNOJTShapeLOD() override;
 
-  // Always 0; a null reader reads nothing.
+  // Always 0; a null reader reads nothing. An element that cannot be decoded
+  // (a broken packet, unequal Deering code arrays, JT 8 data that do not
+  // inflate) throws Zk_Exception with the read-problem text; the LOD is then
+  // half read and is to be dropped by the caller.
   ZUNOResult Read(ZUNOJTReader* reader) override;
   void readShapeSetLOD(ZUNOJTReader* reader);
 
