@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ByteWriter.h"
-#include "Cdp1Writer.h"
 #include "Cdp2Writer.h"
 
 namespace shapew {
@@ -38,8 +37,9 @@ public:
   // before JT 9, version 2 (bit-length) after.
   Body& packet(const std::vector<int32_t>& v, int predictor) {
     std::vector<int32_t> r = cdp2w::residuals(v, predictor);
-    if (major_ < 9) {
-      w_.raw(cdp1w::int32Null(r).bytes());
+    if (major_ < 9) {  // null codec: codec byte, count, the values
+      w_.u8(0).i32(static_cast<int32_t>(r.size()));
+      for (int32_t x : r) w_.i32(x);
     } else {
       cdp2w::Options o;
       o.major = major_;
