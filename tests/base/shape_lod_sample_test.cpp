@@ -98,6 +98,21 @@ TEST(ShapeLODSamples, EveryElementReadsToItsEndInBothModes) {
         EXPECT_FALSE(r->HasOverrun());
         if (lod.major >= 9) {
           ASSERT_NE(shape->GetMesh(), nullptr);
+          // One coordinate per position and one normal per attribute, which
+          // the attribute indices stay below.
+          const ZUNOJTDualVFMesh& mesh = *shape->GetMesh();
+          const int64_t coordinates =
+              bytesMode ? shape->GetVertexBytesSize() / 12 : shape->GetVertexCoordinates().GetSize() / 3;
+          const int64_t normals = bytesMode ? shape->GetNormalBytesSize() / 12 : shape->GetVertexNormals().GetSize() / 3;
+          EXPECT_EQ(coordinates, mesh.numFaces());
+          if (normals > 0) {
+            EXPECT_EQ(normals, mesh.numAttrs());
+          }
+          int bad = 0;
+          for (int f = 0; f < mesh.numFaces(); ++f)
+            for (int a = 0; a < mesh.numAttrs(f); ++a)
+              if (mesh.faceAttr(f, a) < 0 || mesh.faceAttr(f, a) >= mesh.numAttrs()) ++bad;
+          EXPECT_EQ(bad, 0);
         } else {
           EXPECT_EQ(shape->GetMesh(), nullptr);
           // Strip starts increase; indices stay within the vertex data.
@@ -112,6 +127,15 @@ TEST(ShapeLODSamples, EveryElementReadsToItsEndInBothModes) {
               EXPECT_GE(v, 0);
               EXPECT_LT(v, vertices);
             }
+            if (!prims.IsEmpty()) {
+              EXPECT_LE(prims[prims.GetSize() - 1], shape->GetVertexIndexList().GetSize());
+            }
+          } else if (!bytesMode && !prims.IsEmpty()) {
+            // Lossless records: texture 2, colour 3, normal 3 floats before the coordinate.
+            const int record = 3 + (shape->GetNormalBinding() != 0 ? 3 : 0) +
+                               (shape->GetTextureCoordBinding() == 1 ? 2 : 0) + (shape->GetColorBinding() == 1 ? 3 : 0);
+            EXPECT_EQ(shape->GetRawVertexData().GetSize() % record, 0);
+            EXPECT_LE(prims[prims.GetSize() - 1], shape->GetRawVertexData().GetSize() / record);
           }
         }
         for (float f : shape->GetVertexCoordinates()) EXPECT_TRUE(std::isfinite(f));
