@@ -494,3 +494,26 @@ TEST(ShapeLODTextures, JT10ChannelCountCheckAndQuantizedChannels) {
     EXPECT_EQ(Zk_ErrMgr::Lines("ZUNOJTShapeLOD"), c.lines);
   }
 }
+
+TEST(ShapeLODCopy, CopiesArraysAndMapsButNoBuffersOrMesh) {
+  Body b(10);
+  TriStripHead(b, 1);
+  b.w().i64(kFullBinding).u8(1).u8(2).u8(3).u8(4).i32(4).i32(0);
+  FullRecords(b);
+  Close(b);
+  for (bool bytesMode : {false, true}) {
+    SCOPED_TRACE(bytesMode);
+    Result r = ReadBody(kTriStrip, b, bytesMode);
+    ZUNOJTShapeLODHandle copy(new ZUNOJTShapeLOD(*r.lod));
+    EXPECT_EQ(copy->GetMesh(), nullptr);
+    EXPECT_EQ(copy->GetVertexBytes(), nullptr);
+    EXPECT_EQ(copy->GetNormalBytes(), nullptr);
+    EXPECT_EQ(F(copy->GetVertexColors()), F(r.lod->GetVertexColors()));
+    EXPECT_EQ(F(copy->GetVertexCoordinates()), F(r.lod->GetVertexCoordinates()));
+    EXPECT_EQ(copy->GetFieldTypeComponentMap().GetSize(), 46);
+    EXPECT_EQ(copy->GetLODQuantizationParameters()[3], 4);
+    EXPECT_EQ(copy->IsBytesMode(), bytesMode);
+    r.lod = ZUNOJTShapeLODHandle();  // the original goes first; the copy stays whole
+    EXPECT_EQ(copy->GetVertexColors().GetSize(), 6);
+  }
+}
