@@ -174,6 +174,32 @@ TEST(BrepRead, Jt10TrailerAndCadTags) {
 Ints TopologyArray(int a) { return {a * 10 + 1, a * 10 + 3, a * 10 + 2, a * 10 + 7, a * 10 + 5, a * 10 + 9}; }
 int TopologyPredictor(int a) { return a == 12 || a == 16 || a == 20 ? kXor1 : kLag1; }
 
+// Every topology array of the fixture, entry by entry, through its getter.
+void ExpectTopologyArrays(const ZUNOJTTopologyData* t) {
+  ASSERT_NE(t, nullptr);
+  const std::vector<std::function<int(int)>> getters = {
+      [&](int i) { return t->GetRegionFirstShellIndex(i); },   [&](int i) { return t->GetRegionLastShellIndex(i); },
+      [&](int i) { return t->GetRegionTag(i); },               [&](int i) { return t->GetShellFirstFaceIndex(i); },
+      [&](int i) { return t->GetShellLastFaceIndex(i); },      [&](int i) { return t->GetShellTag(i); },
+      [&](int i) { return t->GetShellFlag(i); },               [&](int i) { return t->GetFaceFirstLoopIndex(i); },
+      [&](int i) { return t->GetFaceLastLoopIndex(i); },       [&](int i) { return t->GetFaceSurfaceIndex(i); },
+      [&](int i) { return t->GetFaceTag(i); },                 [&](int i) { return t->GetFaceReverseNormalFlag(i); },
+      [&](int i) { return t->GetLoopFirstCoedgeIndex(i); },    [&](int i) { return t->GetLoopLastCoedgeIndex(i); },
+      [&](int i) { return t->GetLoopTag(i); },                 [&](int i) { return t->GetLoopAntiHFlag(i); },
+      [&](int i) { return t->GetCoedgeEdgeIndex(i); },         [&](int i) { return t->GetCoedgePCSIndex(i); },
+      [&](int i) { return t->GetCoedgeTag(i); },               [&](int i) { return t->GetCoedgeMCSCurveReversedFlag(i); },
+      [&](int i) { return t->GetEdgeStartVertex(i); },         [&](int i) { return t->GetEdgeEndVertex(i); },
+      [&](int i) { return t->GetMCSCurveIndex(i); },           [&](int i) { return t->GetEdgeTag(i); },
+  };
+  for (int a = 1; a <= 24; ++a) {
+    SCOPED_TRACE("topology array " + std::to_string(a));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(getters[a - 1](i), TopologyArray(a)[i]);
+    EXPECT_EQ(getters[a - 1](6), -1);
+  }
+  EXPECT_EQ(Values(BrepTestAccess::VertexArray(*t, 1)), TopologyArray(26));
+  EXPECT_EQ(t->GetLoopAntiHFlagArraySize(), 6);
+}
+
 struct Jt10Fixture {
   ByteWriter bytes;
   size_t end = 0;
@@ -240,31 +266,8 @@ TEST(BrepRead, Jt10ElementRoundTrip) {
   EXPECT_FALSE(r->HasOverrun());
   EXPECT_EQ(BrepTestAccess::Fields(b).version, 2);
 
-  const ZUNOJTTopologyData* t = b.GetTopology();
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->GetCoedgeCount(), 4);
-  EXPECT_EQ(t->GetVertexCount(), 2);
-  const std::vector<std::function<int(int)>> getters = {
-      [&](int i) { return t->GetRegionFirstShellIndex(i); },   [&](int i) { return t->GetRegionLastShellIndex(i); },
-      [&](int i) { return t->GetRegionTag(i); },               [&](int i) { return t->GetShellFirstFaceIndex(i); },
-      [&](int i) { return t->GetShellLastFaceIndex(i); },      [&](int i) { return t->GetShellTag(i); },
-      [&](int i) { return t->GetShellFlag(i); },               [&](int i) { return t->GetFaceFirstLoopIndex(i); },
-      [&](int i) { return t->GetFaceLastLoopIndex(i); },       [&](int i) { return t->GetFaceSurfaceIndex(i); },
-      [&](int i) { return t->GetFaceTag(i); },                 [&](int i) { return t->GetFaceReverseNormalFlag(i); },
-      [&](int i) { return t->GetLoopFirstCoedgeIndex(i); },    [&](int i) { return t->GetLoopLastCoedgeIndex(i); },
-      [&](int i) { return t->GetLoopTag(i); },                 [&](int i) { return t->GetLoopAntiHFlag(i); },
-      [&](int i) { return t->GetCoedgeEdgeIndex(i); },         [&](int i) { return t->GetCoedgePCSIndex(i); },
-      [&](int i) { return t->GetCoedgeTag(i); },               [&](int i) { return t->GetCoedgeMCSCurveReversedFlag(i); },
-      [&](int i) { return t->GetEdgeStartVertex(i); },         [&](int i) { return t->GetEdgeEndVertex(i); },
-      [&](int i) { return t->GetMCSCurveIndex(i); },           [&](int i) { return t->GetEdgeTag(i); },
-  };
-  for (int a = 1; a <= 24; ++a) {
-    SCOPED_TRACE("topology array " + std::to_string(a));
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(getters[a - 1](i), TopologyArray(a)[i]);
-    EXPECT_EQ(getters[a - 1](6), -1);
-  }
-  EXPECT_EQ(Values(BrepTestAccess::VertexArray(*t, 1)), TopologyArray(26));
-  EXPECT_EQ(t->GetLoopAntiHFlagArraySize(), 6);
+  ExpectTopologyArrays(b.GetTopology());
+  EXPECT_EQ(b.GetTopology()->GetCoedgeCount(), 4);
 
   const ZUNOJTSurfaceData* s = b.GetSurface();
   ASSERT_NE(s, nullptr);
@@ -329,6 +332,107 @@ TEST(BrepRead, Jt10ElementRoundTrip) {
   EXPECT_EQ(Values(a1), (std::vector<int>{901, 902}));
   EXPECT_EQ(Values(a2), (std::vector<int>{903, 904}));
   EXPECT_TRUE(a3.IsEmpty());
+}
+
+// A JT 8 or 9 element with one entity of each kind, all packets of version 1.
+struct Jt9Fixture {
+  ByteWriter bytes;
+  size_t end = 0;
+
+  explicit Jt9Fixture(int major) {
+    brepw::Element e(major);
+    const int ep = e.entityPredictor(), ip = e.indexPredictor();
+    if (major < 9)
+      e.raw().i32(7);  // version
+    else
+      e.raw().u16(7);  // version
+    e.raw().u32(0);                                             // not kept
+    e.raw().i32(1).i32(1).i32(1).i32(1).i32(2).i32(2).i32(2);  // regions .. vertices
+    e.raw().i32(1).i32(1).i32(1).i32(3);                       // surfaces, PCS, MCS, points
+    e.raw().f64(1).f64(2).f64(3).f64(4);                       // CoordF64 and F64, not kept
+    for (int a = 1; a <= 26; ++a) e.ints(TopologyArray(a), TopologyPredictor(a));
+    // Surface; sets and arrays of six entries, so that the predictors show.
+    e.knotRecord({1, 0, 0, 1}, {{0, 3, 7, 12, 20, 31}, {}, {}, {1, 2, 4, 8, 16, 32}}, ip);
+    e.knotRecord({0, 0, 0, 0}, {}, ip);
+    e.ints({9, 8, 6, 3, 1, 0}, ep);                               // base types
+    e.ints({3, 1, 4, 1, 5, 9}, ep).ints({1, 7, 1, 8, 2, 8}, ep);  // U, V degrees
+    e.ints({4}, ep).ints({2}, ep);                                // U, V control-point counts
+    e.ints({4}, ep);                                              // dimensions
+    e.ints({5, 6, 8, 11, 15, 20}, kLag1);                         // reserved
+    e.weightRecord(3, {1, 4, 9, 16, 25, 36}, {2, 3, 4, 5, 6, 7}, ip);
+    std::vector<double> cps;
+    for (int k = 0; k < 24; ++k) cps.push_back(k);
+    e.doubles(cps).doubles({}).doubles({});
+    // PCS curve: no trivial curves, straight to the knot categories.
+    e.raw().i32(0).i32(0).i32(0);
+    e.knotRecord({0, 0, 1, 0}, {{}, {}, {0}}, ip);
+    e.ints({1}, ep).ints({2}, ep).ints({4}, ep).ints({2}, ep).ints({0}, ep);
+    e.weightRecord(0, {}, {}, ip);
+    e.doubles({0, 1, 2, 3, 4, 5, 6, 7}).doubles({7});
+    // MCS curve.
+    e.knotRecord({0, 0, 0, 0}, {}, ip);
+    e.ints({5}, ep).ints({1}, ep).ints({2}, ep).ints({3}, ep).ints({0}, ep);
+    e.weightRecord(0, {}, {}, ip);
+    e.doubles({10, 11, 12, 13, 14, 15}).doubles({});
+    for (int k = 0; k < 9; ++k) e.raw().f32(k * 0.5f);  // points
+    bytes = e.raw();
+    end = bytes.size();
+    Sentinel(bytes);
+  }
+};
+
+TEST(BrepRead, Jt8And9ElementsThroughVersion1Packets) {
+  for (int major : {8, 9}) {
+    SCOPED_TRACE(major);
+    Jt9Fixture f(major);
+    auto r = ReaderOver(f.bytes, major);
+    ZUNOJTBrepData b;
+    b.Read(r.get());
+    EXPECT_EQ(r->Tell(), f.end);
+    EXPECT_FALSE(r->HasOverrun());
+    EXPECT_EQ(BrepTestAccess::Fields(b).version, 7);
+    ExpectTopologyArrays(b.GetTopology());
+
+    ZUNOJTSurfaceData* s = b.GetSurface();
+    ASSERT_NE(s, nullptr);
+    const nonTrivialKnotVector* u = BrepTestAccess::Categories(*s, true);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(std::vector<int>(u->sets[0].begin(), u->sets[0].end()), (std::vector<int>{0, 3, 7, 12, 20, 31}));
+    EXPECT_EQ(std::vector<int>(u->sets[3].begin(), u->sets[3].end()), (std::vector<int>{1, 2, 4, 8, 16, 32}));
+    auto a = BrepTestAccess::Of(*s, true);
+    EXPECT_EQ(Values(*a.baseTypes), (std::vector<int>{9, 8, 6, 3, 1, 0}));
+    EXPECT_EQ(Values(*a.degrees), (std::vector<int>{3, 1, 4, 1, 5, 9}));
+    EXPECT_EQ(Values(*BrepTestAccess::Of(*s, false).degrees), (std::vector<int>{1, 7, 1, 8, 2, 8}));
+    EXPECT_EQ(Values(*a.reserved), (std::vector<int>{5, 6, 8, 11, 15, 20}));
+    const ctpntWeight* w = BrepTestAccess::Weights(*s);
+    EXPECT_EQ(w->leadingValue, 3);
+    EXPECT_EQ(w->WeightOf(25), 6.0);
+    EXPECT_EQ(w->WeightOf(36), 7.0);
+    // Rational 4 x 2 surface of degrees (3, 1): V fastest; JT 8 and 9 ignore the weights argument.
+    double weights[8] = {2, 2, 2, 2, 2, 2, 2, 2};
+    EXPECT_EQ(Take(s->GetSurfControlPoints(0, 0, 1.0, weights), 6), (std::vector<double>{0, 1, 2, 12, 13, 14}));
+    // Numbers 1 and 4 carry weights 2 and 3; handed out V fastest.
+    EXPECT_EQ(Take(s->GetSurfWeights(0), 8), (std::vector<double>{1, 3, 2, 1, 1, 1, 1, 1}));
+
+    const ZUNOJT2DCurveData* pcs = b.Get2DCurve();
+    ASSERT_NE(pcs, nullptr);
+    EXPECT_EQ(pcs->GetDomainLoopFlag(), 0);
+    int cursor = 0, count = 0;
+    double* knots = nullptr;
+    int* mults = nullptr;
+    pcs->GetCu2DKnot(0, cursor, count, knots, mults);
+    EXPECT_EQ(Take(knots, count), (std::vector<double>{0, 7, 1}));  // category 2, p = 2, n = 4
+    EXPECT_EQ(Take(mults, count), (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(cursor, 1);
+
+    ASSERT_NE(b.Get3DCurve(), nullptr);
+    EXPECT_EQ(Take(b.Get3DCurve()->GetCu3DCtpnts(0, 1.0), 6), (std::vector<double>{10, 11, 12, 13, 14, 15}));
+    ASSERT_NE(b.GetPointsData(), nullptr);
+    EXPECT_EQ(Take(b.GetPointsData()->getPointCooord(2), 3), (std::vector<double>{3.0, 3.5, 4.0}));
+    ZUNODynamicArray<int> a1{1}, a2{2}, a3{3};
+    b.GetCADTagArrays(a1, a2, a3);
+    EXPECT_TRUE(a1.IsEmpty() && a2.IsEmpty() && a3.IsEmpty());
+  }
 }
 
 TEST(BrepRead, ShellBlockFollowsItsCount) {
@@ -419,9 +523,13 @@ TEST(BrepRead, WireframeElements) {
       {"jt8_empty", 8, 0, 0, 0},
       {"jt9_empty", 9, 0, 0, 1},
       {"jt10_empty", 10, 0, 0, 0},
+      {"jt8_free_curves", 8, 2, 0, 0},
       {"jt9_free_curves", 9, 2, 0, 1},
       {"jt10_free_curves", 10, 2, 0, 0},
+      {"jt8_curves", 8, 3, 1, 1},
+      {"jt9_curves", 9, 3, 1, 0},
       {"jt10_curves_and_tags", 10, 3, 1, 1},
+      {"jt9_negative_mcs_count", 9, 0, -1, 0},
       {"jt10_negative_mcs_count", 10, 0, -1, 0},
   };
   const Ints free1 = {4, 8, 15, 16, 23, 42}, free2 = {1, 1, 2, 3, 5, 8};
@@ -432,14 +540,18 @@ TEST(BrepRead, WireframeElements) {
     if (c.major > 9) e.raw().i8(1);     // version
     e.raw().i32(c.freeCurves).i32(c.mcsCurves);
     if (c.freeCurves > 0) {
-      const int predictor = c.major == 9 ? kLag1 : kNull;
-      e.ints(free1, predictor).ints(free2, predictor);
+      // JT 8: a packet of the file's version with Lag1; JT 9: a version-2
+      // packet with Lag1; JT 10: version 2 without predictor.
+      if (c.major == 8) e.ints(free1, kLag1).ints(free2, kLag1);
+      if (c.major == 9) e.ints2(free1, kLag1).ints2(free2, kLag1);
+      if (c.major > 9) e.ints2(free1, kNull).ints2(free2, kNull);
     }
     if (c.mcsCurves != 0) {
+      const int ep = e.entityPredictor();
       e.knotRecord({0, 0, 0, 1}, {{}, {}, {}, {0}}, e.indexPredictor());
-      e.ints({5}, kNull).ints({3}, kNull).ints({6}, kNull).ints({3}, kNull).ints({0}, kNull);
+      e.ints({5}, ep).ints({3}, ep).ints({6}, ep).ints({3}, ep).ints({0}, ep);
       e.weightRecord(0, {}, {}, e.indexPredictor());
-      e.doubles(std::vector<double>(18, 1.5)).doubles({0.0, 0.3, 0.6, 1.0});
+      e.doubles(std::vector<double>(18, 2.0)).doubles({0, 1, 2, 3});
     }
     e.raw().i32(9).u32(c.flag);
     if (c.flag == 1 && c.major > 9) {
@@ -476,7 +588,7 @@ TEST(BrepRead, WireframeElements) {
     double* knots = nullptr;
     int* mults = nullptr;
     mcs->GetCu3DKnot(0, cursor, count, knots, mults);
-    EXPECT_EQ(Take(knots, count), (std::vector<double>{0.0, 0.3, 0.6, 1.0}));  // category 3: all stored
+    EXPECT_EQ(Take(knots, count), (std::vector<double>{0, 1, 2, 3}));  // category 3: all stored
     EXPECT_EQ(Take(mults, count), (std::vector<int>{3, 1, 1, 3}));
     EXPECT_EQ(cursor, 4);
   }

@@ -1,13 +1,17 @@
-// Test-side writer of JT B-Rep and Wireframe Rep element bodies with
-// version-2 packets (JT 9 and 10 forms): integer packets encoded through the
-// residual predictors, double packets, knot-category and weight records.
+// Test-side writer of JT B-Rep and Wireframe Rep element bodies: integer
+// packets encoded through the residual predictors, double packets,
+// knot-category and weight records. Packets take the form the element's JT
+// version reads: version 1 (null codec) up to JT 9, version 2 from JT 10.
 // Written from the element layouts; shares no code with the readers.
 #pragma once
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 #include "ByteWriter.h"
+#include "Cdp1Writer.h"
 #include "Cdp2Writer.h"
 
 namespace brepw {
@@ -34,13 +38,30 @@ public:
 
   // One integer packet that decodes, with the predictor undone, to v.
   Element& ints(const std::vector<int32_t>& v, int predictor) {
+    if (major_ > 9) return ints2(v, predictor);
+    w_.raw(cdp1w::int32Null(cdp2w::residuals(v, predictor)).bytes());
+    return *this;
+  }
+  // A version-2 integer packet whatever the version (the bit-length layout of
+  // the element's version).
+  Element& ints2(const std::vector<int32_t>& v, int predictor) {
     cdp2w::Options o;
     o.major = major_;
     cdp2w::putBitLengthPacket(w_, cdp2w::residuals(v, predictor), o);
     return *this;
   }
-  // One packet of doubles (no predictor).
+  // One packet of doubles (no predictor). Up to JT 9 the null codec carries
+  // whole numbers from 0 to 2^32 - 1 only.
   Element& doubles(const std::vector<double>& v) {
+    if (major_ <= 9) {
+      std::vector<uint32_t> words;
+      for (double d : v) {
+        if (d < 0 || d > 4294967295.0 || std::floor(d) != d) throw std::invalid_argument("not a 32-bit whole number");
+        words.push_back(static_cast<uint32_t>(d));
+      }
+      w_.raw(cdp1w::float64Packet(major_, 0, {}, 0, {}, cdp2w::Bits(), 0, words).bytes());
+      return *this;
+    }
     if (v.empty()) {
       w_.i32(0);  // value count 0
       return *this;
