@@ -60,6 +60,18 @@ struct MbString {
   ~MbString() { JTMemoryFree(units); }
 };
 
+// A new record holding a copy of the units; null for null.
+inline MbString* CopyMbString(const MbString* from) {
+  if (!from) return nullptr;
+  MbString* to = new MbString();
+  if (from->units && from->count > 0) {
+    to->units = static_cast<uint16_t*>(JTMemoryAlloc(static_cast<uint64_t>(from->count) * 2));
+    std::memcpy(to->units, from->units, static_cast<size_t>(from->count) * 2);
+    to->count = from->count;
+  }
+  return to;
+}
+
 struct ZUNOJTDate {
   int16_t year, month, day, hour, minute, second;  // month counted from 0
 };

@@ -14,22 +14,9 @@
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNONumFormatter.h"
 
-namespace {
-MbString* CopyRecord(const MbString* from) {
-  if (!from) return nullptr;
-  MbString* to = new MbString();
-  if (from->units && from->count > 0) {
-    to->units = static_cast<uint16_t*>(JTMemoryAlloc(static_cast<uint64_t>(from->count) * 2));
-    std::memcpy(to->units, from->units, static_cast<size_t>(from->count) * 2);
-    to->count = from->count;
-  }
-  return to;
-}
-}  // namespace
-
 ZUNOJTPartitionNodeData::ZUNOJTPartitionNodeData(const ZUNOJTPartitionNodeData& other)
     : ZUNOJTGroupNodeData(other),
-      fileName_(CopyRecord(other.fileName_)),
+      fileName_(CopyMbString(other.fileName_)),
       externalRoot_(other.externalRoot_),
       expectedPath_(other.expectedPath_),
       // The document behind the external root belongs to the source partition.

@@ -5,21 +5,8 @@
 #include "ZUNOJTReader.h"
 #include "ZUNOJTVersionFields.h"
 
-namespace {
-MbString* CopyRecord(const MbString* from) {
-  if (!from) return nullptr;
-  MbString* to = new MbString();
-  if (from->units && from->count > 0) {
-    to->units = static_cast<uint16_t*>(JTMemoryAlloc(static_cast<uint64_t>(from->count) * 2));
-    std::memcpy(to->units, from->units, static_cast<size_t>(from->count) * 2);
-    to->count = from->count;
-  }
-  return to;
-}
-}  // namespace
-
 ZUNOJTStringPropertyAtomData::ZUNOJTStringPropertyAtomData(const ZUNOJTStringPropertyAtomData& other)
-    : ZUNOJTBasePropertyAtomData(other), record_(CopyRecord(other.record_)), value_(other.value_) {}
+    : ZUNOJTBasePropertyAtomData(other), record_(CopyMbString(other.record_)), value_(other.value_) {}
 
 ZUNOJTStringPropertyAtomData::~ZUNOJTStringPropertyAtomData() { delete record_; }
 
