@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+namespace {
+int g_opens = 0;
+}  // namespace
+
 bool ZUNOFile::IsValidFile() const {
   return ZUNOFilePathExistenceCheckerSingleton::GetInstance().DoesFileExist(path_.GetPath());
 }
@@ -24,6 +28,7 @@ ZUNOResult ZUNOFile::GetFilePointer(FILE*& fp, int openType) {
   if (openType == kOpenRead && !IsValidFile()) return 1;
   fp_ = path_.OpenFile(mode);
   if (!fp_) return 1;
+  ++g_opens;
   openType_ = openType;
   fp = fp_;
   return 0;
@@ -34,3 +39,6 @@ void ZUNOFile::Close() {
   fp_ = nullptr;
   openType_ = 0;
 }
+
+int ZUNOFile::OpenCountForTest() { return g_opens; }
+void ZUNOFile::ResetOpenCountForTest() { g_opens = 0; }

@@ -29,6 +29,9 @@ public:
   // second call with the same type answers the open stream. 0 on success.
   ZUNOResult GetFilePointer(FILE*& fp, int openType);
   void Close();
+  // Streams opened by GetFilePointer in this process (tests count file opens).
+  static int OpenCountForTest();
+  static void ResetOpenCountForTest();
 
   ZUNOString GetName() const override { return ZUNOString("ZUNOFile"); }
 

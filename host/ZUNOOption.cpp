@@ -92,3 +92,10 @@ const std::vector<ZUNOInternalOptionManager::Registration>& ZUNOInternalOptionMa
   return registry().log;
 }
 void ZUNOInternalOptionManager::ClearRegistrationsForTest() { registry().log.clear(); }
+
+bool ZUNOOptionUtils::GetBoolValue(const ZUNOOption* option) {
+  if (!option) return false;
+  bool v = false;
+  option->GetValue(v);
+  return v;
+}

@@ -55,6 +55,8 @@ private:
 struct ZUNOOptionUtils {
   // The option's value as int; -1 for a null option.
   static int GetIntValue(const ZUNOOption* option);
+  // The option's value as bool; false for a null option.
+  static bool GetBoolValue(const ZUNOOption* option);
 };
 
 // Host option-name constants.

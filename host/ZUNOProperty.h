@@ -6,15 +6,6 @@
 #include "ZUNOResult.h"
 #include "ZUNOString.h"
 
-// Counted reference of one host class (T derives from ZUNOReferenceCount).
-template <typename T>
-class ZUNOTypedHandle : public ZUNOReferenceHandle {
-public:
-  ZUNOTypedHandle(T* p = nullptr) : ZUNOReferenceHandle(p) {}
-  T* get() const { return static_cast<T*>(GetPointer()); }
-  T* operator->() const { return get(); }
-};
-
 class ZUNOProperty : public ZUNOReferenceCount {
 public:
   // Value types: 1 text, 2 integer, 3 float, 5 date.

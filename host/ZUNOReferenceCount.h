@@ -42,3 +42,12 @@ protected:
 private:
   ZUNOReferenceCount* p_;
 };
+
+// Counted reference of one host class (T derives from ZUNOReferenceCount).
+template <typename T>
+class ZUNOTypedHandle : public ZUNOReferenceHandle {
+public:
+  ZUNOTypedHandle(T* p = nullptr) : ZUNOReferenceHandle(p) {}
+  T* get() const { return static_cast<T*>(GetPointer()); }
+  T* operator->() const { return get(); }
+};

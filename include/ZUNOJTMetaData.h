@@ -50,6 +50,8 @@ public:
   std::vector<ZUNOString> propertyNames;
 
 private:
+  friend struct ZUNOJTMetaDataTestAccess;
+
   _GUID elementGuid_{};
   ZUNOString name_;
   // Per-kind lists; the entities themselves are owned by the PMI entity list.

@@ -96,18 +96,40 @@ public:
   void DumpinFile(FILE* stream, ZUNOJTBaseNodeData* node, int depth);
   void PrintTab(FILE* stream, int n);
 
+  // Late-loaded property meta data. Nothing is read while the option
+  // TranslateUserDefinedAttributes is unregistered or 0, nor for null
+  // arguments. A segment that lies outside the file is skipped; one whose
+  // reading fails fires its error event and is dropped.
+  //
+  // Reads the listed meta-data segments into the GUID-to-meta-data map, once
+  // per reader (a filled map returns at once); nothing in a child process. A
+  // GUID met again keeps its first object.
+  void PopulateGUIDVsMetaData();
+  // Appends to the model's meta-data list one object per (GUID, name) pair
+  // the model holds whose GUID has a table-of-contents entry; on a Part
+  // document the pairs of the product structure down to the parts are
+  // collected first. A second call appends again.
+  void ProcessJTMetaData(ZUNOJTDataDoc* model);
+  // Collects the pairs of the node and, through instances and below every
+  // other node but a part, of what lies under it. A node met again on its
+  // own path ends that path.
+  void ProcessPartJTMetaData(ZUNOJTBaseNodeData* node, ZUNOJTDataDoc& model);
+  // Gives the user properties of the product structure below an instance
+  // or partition to their nodes, once per child node (its processed flag).
+  void ProcessAssemblyMetaData(ZUNOJTBaseNodeData* node);
+  void ProcessAssemblyMetaNodeData(ZUNOJTBaseNodeData* parent, ZUNOJTBaseNodeData* node);
+
+  // Identifier maps. The getters leave the output untouched for an absent key.
   // Appends every GUID of every list, in order, to the flat shape-GUID list.
   void AddShapeGUIDs(std::vector<std::vector<_GUID>>& lists);
   // A name already present keeps its first array.
   void AddToPnameGUIDMap(ZUNOString& name, ZUNODynamicArray<_GUID>& guids);
-  // The array filed under the name; out untouched for a name never filed.
   void GetGUIDFromPName(const ZUNOString& name, ZUNODynamicArray<_GUID>& guids) const {
     partNameToShapeGuids_.Find(name, guids);
   }
-  // Reads the late-loaded property meta data of the listed meta-data segments
-  // into the GUID-to-meta-data map, once per reader; nothing in a child
-  // process or while TranslateUserDefinedAttributes is absent or 0.
-  void PopulateGUIDVsMetaData();
+  // The reader keeps ownership of the record.
+  void GetCADTagFromGUID(const _GUID& guid, ZUNOJTCADTag*& tag) const { guidToCADTag_.Find(guid, tag); }
+  void GetBodyIDFromGUID(const _GUID& guid, ZUNOHashList<int>& ids) const { guidToBodyIds_.Find(guid, ids); }
 
   // Adds to the snapshot what this reader knows of the segments it names:
   // the table-of-contents entries and segment types of its B-rep, shape and
@@ -146,6 +168,15 @@ private:
 
   // Deletes the memory readers of the loaded-segment map and clears it.
   void CleanGUIDMemMap();
+  // Reads the late-loaded property meta data of the segment at offset into
+  // a new object; null when the segment lies outside the file or its
+  // reading failed (error event fired).
+  ZUNOJTMetaData* ReadLateLoadedMetaDataAt(uint64_t offset, const ZUNOString* name);
+  void CollectPartMetaData(ZUNOJTBaseNodeData* node, ZUNOJTDataDoc& model,
+                           std::vector<const ZUNOJTBaseNodeData*>& path);
+  // The owner's (GUID, name) pairs that its reader holds meta data for give
+  // their user properties to the owner or to the child.
+  static void AttachMetaData(ZUNOJTBaseNodeData* owner, ZUNOJTBaseNodeData* child);
   // Reads n bytes through the host buffer into dest; false (overrun) when short.
   bool ReadRaw(void* dest, uint64_t n);
   template <typename T, typename HostRead>

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "JTHeaderReading.h"
+#include "ZUNOEvents.h"
+#include "ZUNOException.h"
 #include "ZUNOJTBaseNodeData.h"
 #include "ZUNOJTCADTag.h"
 #include "ZUNOJTConstants.h"
@@ -13,19 +16,18 @@
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTLSGData.h"
+#include "ZUNOJTMetaData.h"
 #include "ZUNOJTMultiProcStruct.h"
+#include "ZUNOJTOptions.h"
+#include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTocSegment.h"
 #include "ZUNOJTTolerance.h"
-#include "ZUNONumFormatter.h"
-#include "ZUNOStringAsciiCharUtil.h"
-#include "ZUNOJTMetaData.h"
-#include "ZUNOJTOptions.h"
-#include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTTools.h"
-#include "ZUNOEvents.h"
+#include "ZUNONumFormatter.h"
 #include "ZUNOOption.h"
+#include "ZUNOStringAsciiCharUtil.h"
 
 ZUNOJTReaderFile::ZUNOJTReaderFile(const ZUNOFileHandle& file, bool first, bool quiet)
     : filePath_(file.GetFilePath()), fileHandle_(file), first_(first), quiet_(quiet) {}
@@ -267,6 +269,16 @@ void ZUNOJTReaderFile::ReadBytesMemCpy(int n, void* dest) {
   ReadRaw(dest, static_cast<uint64_t>(n));
 }
 
+namespace {
+// Size of a segment header: GUID, I32 type, I32 length.
+constexpr uint64_t kSegmentHeaderBytes = 24;
+
+bool UserDefinedAttributesOn() {
+  const ZUNOOption* option = ZUNOJTOptions::_pTranslateUserDefinedAttributes;
+  return option && ZUNOOptionUtils::GetIntValue(option) != 0;
+}
+}  // namespace
+
 void ZUNOJTReaderFile::AddShapeGUIDs(std::vector<std::vector<_GUID>>& lists) {
   for (const auto& list : lists) shapeLODGuids_.insert(shapeLODGuids_.end(), list.begin(), list.end());
 }
@@ -275,20 +287,42 @@ void ZUNOJTReaderFile::AddToPnameGUIDMap(ZUNOString& name, ZUNODynamicArray<_GUI
   partNameToShapeGuids_.Insert(name, guids);
 }
 
-void ZUNOJTReaderFile::PopulateGUIDVsMetaData() {
-  if (!guidToMetaData_.IsEmpty() || ZUNOMProcSystemBase::IsChildProcess()) return;
-  if (!ZUNOJTOptions::_pTranslateUserDefinedAttributes ||
-      ZUNOOptionUtils::GetIntValue(ZUNOJTOptions::_pTranslateUserDefinedAttributes) == 0)
-    return;
-  bool opened = GetBinaryBuffer();
-  for (const MetaDataSegment& segment : metaDataSegments_) {
-    Seek(segment.offset);
-    int type = 0, length = 0;
+ZUNOJTMetaData* ZUNOJTReaderFile::ReadLateLoadedMetaDataAt(uint64_t offset, const ZUNOString* name) {
+  const uint64_t length = GetLength();
+  if (offset > length || length - offset < kSegmentHeaderBytes) return nullptr;
+  std::unique_ptr<ZUNOJTMetaData> meta;
+  try {
+    Seek(offset);
+    ClearOverrun();
+    int type = 0, segmentLength = 0;
     _GUID guid;
-    ZUNOJTTools::ReadSegHeader(this, type, length, guid);
-    ZUNOJTMetaData* meta = new ZUNOJTMetaData();
-    ZUNOJTTools::ReadLateLoadedPropMetaData(this, meta);
-    if (!guidToMetaData_.Insert(segment.guid, meta)) delete meta;
+    ZUNOJTTools::ReadSegHeader(this, type, segmentLength, guid);
+    meta.reset(new ZUNOJTMetaData());
+    if (name) meta->SetName(*name);
+    ZUNOJTTools::ReadLateLoadedPropMetaData(this, meta.get());
+  } catch (const Zk_Exception& e) {
+    ZUNOErrorEvent::Fire(e.what());
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    return nullptr;
+  }
+  // Reads that ran past the file failed like a thrown decoding problem.
+  if (HasOverrun()) {
+    ClearOverrun();
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    return nullptr;
+  }
+  return meta.release();
+}
+
+void ZUNOJTReaderFile::PopulateGUIDVsMetaData() {
+  if (!guidToMetaData_.IsEmpty() || ZUNOMProcSystemBase::IsChildProcess() || !UserDefinedAttributesOn()) return;
+  const bool opened = GetBinaryBuffer();
+  for (const MetaDataSegment& segment : metaDataSegments_) {
+    ZUNOJTMetaData* meta = ReadLateLoadedMetaDataAt(segment.offset, nullptr);
+    // The first object of a GUID stays; the one not kept is not leaked.
+    if (meta && !guidToMetaData_.Insert(segment.guid, meta)) delete meta;
   }
   if (opened) ReleaseBinaryBuffer();
 }
@@ -585,4 +619,90 @@ void ZUNOJTReaderFile::PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream
     for (int i = 0, n = node->GetChildCount(); i < n; ++i) PrintFileStructure(node->GetChildAt(i), stream, depth + 1, path);
   }
   path.pop_back();
+void ZUNOJTReaderFile::ProcessJTMetaData(ZUNOJTDataDoc* model) {
+  if (!model || !UserDefinedAttributesOn()) return;
+  ZUNOString type;
+  model->GetDocumentType(type);
+  ZUNOJTLSGData* lsg = model->GetLSGData();
+  ZUNOJTBaseNodeData* root = lsg ? lsg->GetRoot() : nullptr;
+  if (type == ZUNOString("Part") && root) {
+    model->AddMetaDataGUIDsVsName(*root);
+    if (root->GetNodeType() == jt::kNodeInstance) {
+      ProcessPartJTMetaData(static_cast<ZUNOJTInstanceNodeData*>(root)->GetChild(), *model);
+    } else if (root->GetNodeType() != jt::kNodePart) {
+      for (int i = 0, n = root->GetChildCount(); i < n; ++i) ProcessPartJTMetaData(root->GetChildAt(i), *model);
+    }
+  }
+  const bool opened = GetBinaryBuffer();
+  ZUNOJTTocSegment* toc = GetTocHandle().get();
+  for (const auto& pair : model->GetMetaDataGUIDsVsName()) {
+    int index = -1;
+    if (!toc || !segmentGuidToTocIndex_.Find(pair.first, index) || index < 0 || index >= toc->GetEntryCount())
+      continue;
+    if (ZUNOJTMetaData* meta = ReadLateLoadedMetaDataAt(toc->GetEntries()[index].segmentOffset, &pair.second))
+      model->AddMetaData(meta);
+  }
+  if (opened && buffer_.IsValid()) buffer_ = ZUNODefaultBinaryBufferHandle();
+}
+
+void ZUNOJTReaderFile::ProcessPartJTMetaData(ZUNOJTBaseNodeData* node, ZUNOJTDataDoc& model) {
+  std::vector<const ZUNOJTBaseNodeData*> path;
+  CollectPartMetaData(node, model, path);
+}
+
+void ZUNOJTReaderFile::CollectPartMetaData(ZUNOJTBaseNodeData* node, ZUNOJTDataDoc& model,
+                                           std::vector<const ZUNOJTBaseNodeData*>& path) {
+  const size_t mark = path.size();
+  // Linked trees are acyclic, but instance children and hand-built graphs
+  // are not checked: a node already on the path ends it.
+  while (node && std::find(path.begin(), path.end(), node) == path.end()) {
+    path.push_back(node);
+    model.AddMetaDataGUIDsVsName(*node);
+    const int type = node->GetNodeType();
+    if (type == jt::kNodePart) break;
+    if (type != jt::kNodeInstance) {
+      for (int i = 0, n = node->GetChildCount(); i < n; ++i) CollectPartMetaData(node->GetChildAt(i), model, path);
+      break;
+    }
+    node = static_cast<ZUNOJTInstanceNodeData*>(node)->GetChild();
+  }
+  path.resize(mark);
+}
+
+void ZUNOJTReaderFile::AttachMetaData(ZUNOJTBaseNodeData* owner, ZUNOJTBaseNodeData* child) {
+  ZUNOJTReaderFile* reader = owner->GetJTReader();
+  if (!reader) return;
+  const bool onOwner = owner->GetNodeType() == jt::kNodePartition || child->GetNodeType() != jt::kNodeMeta;
+  for (const auto& pair : owner->GetMetaDataGUIDsVsName()) {
+    ZUNOJTMetaData* meta = nullptr;
+    if (!reader->guidToMetaData_.Find(pair.first, meta) || !meta) continue;
+    meta->SetName(pair.second);
+    ZUNOPropertyContainerHandle properties;
+    meta->GetJTUserProperties(properties);
+    (onOwner ? owner : child)->SetNodeDefUserProperties(properties);
+  }
+}
+
+void ZUNOJTReaderFile::ProcessAssemblyMetaData(ZUNOJTBaseNodeData* node) {
+  if (!node) return;
+  const int type = node->GetNodeType();
+  if (type == jt::kNodeInstance) {
+    ZUNOJTBaseNodeData* child = static_cast<ZUNOJTInstanceNodeData*>(node)->GetChild();
+    if (!child || child->IsMetaDataProcessed()) return;
+    child->SetMetaDataIsProcessed(true);
+    AttachMetaData(child->GetNodeType() == jt::kNodePartition ? child : node, child);
+  } else if (type == jt::kNodePartition) {
+    for (int i = 0, n = node->GetChildCount(); i < n; ++i) {
+      ZUNOJTBaseNodeData* child = node->GetChildAt(i);
+      if (!child || child->IsMetaDataProcessed()) continue;
+      child->SetMetaDataIsProcessed(true);
+      AttachMetaData(child->GetNodeType() == jt::kNodePartition ? child : node, child);
+    }
+  }
+}
+
+void ZUNOJTReaderFile::ProcessAssemblyMetaNodeData(ZUNOJTBaseNodeData* parent, ZUNOJTBaseNodeData* node) {
+  if (!parent || !node || node->IsMetaDataProcessed()) return;
+  node->SetMetaDataIsProcessed(true);
+  AttachMetaData(node->GetNodeType() == jt::kNodePartition ? node : parent, node);
 }

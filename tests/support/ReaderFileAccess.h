@@ -19,4 +19,5 @@ struct ZUNOJTReaderFileTestAccess {
   }
   static std::vector<_GUID>& ShapeLODGuids(ZUNOJTReaderFile& r) { return r.shapeLODGuids_; }
   static std::map<int, _GUID>& TocIndexToGuid(ZUNOJTReaderFile& r) { return r.tocIndexToGuid_; }
+  static ZUNOJTGUIDMap<ZUNOHashList<int>>& BodyIds(ZUNOJTReaderFile& r) { return r.guidToBodyIds_; }
 };

@@ -1,0 +1,4 @@
+#include "ZUNODocumentFeatureExporter.h"
+
+const ZUNOString ZUNODocumentFeatureExporter::ZUNODocumentFeatureTypeUserProperties("UserProperties");
+const ZUNOString ZUNODocumentFeatureExporter::ZUNODocumentFeatureTypeUserProperty("UserProperty");
