@@ -7,8 +7,10 @@
 #include "ZUNOConverter.h"
 #include "ZUNODocumentInformation.h"
 #include "ZUNOFile.h"
+#include "ZUNOIdentifier.h"
 #include "ZUNOOption.h"
 #include "ZUNOReferenceCount.h"
+#include "ZUNORepresentation.h"
 #include "ZUNOResult.h"
 #include "ZUNOString.h"
 #include "ZUNOUnit.h"
@@ -54,6 +56,35 @@ public:
   virtual ZUNOResult DoLoadHeader() { return 0; }
   virtual ZUNOResult DoLoad() { return 0; }
   virtual ZUNOResult DoPreProcess() { return 0; }
+  virtual ZUNOResult GetSupportedExportRepTypes(ZUNORepTypes& types) {
+    (void)types;
+    return kNotProvided;
+  }
+  virtual ZUNOResult GetPreferredExportRepTypes(ZUNORepTypes& types) {
+    (void)types;
+    return kNotProvided;
+  }
+  virtual ZUNOResult GetSupportedImportRepTypes(ZUNORepTypes& offered, ZUNORepTypes& accepted) {
+    (void)offered;
+    (void)accepted;
+    return kNotProvided;
+  }
+  // The representation stays null in the defaults.
+  virtual ZUNOResult GetQuorlanExportRep(ZUNORepType type, ZUNOExportRepresentation*& representation) {
+    (void)type;
+    representation = nullptr;
+    return kNotProvided;
+  }
+  virtual ZUNOResult GetQuorlanImportRep(ZUNORepType type, ZUNOImportRepresentation*& representation) {
+    (void)type;
+    representation = nullptr;
+    return kNotProvided;
+  }
+  virtual bool DoGetPersistentID(const ZUNOIdentifier& identifier, ZUNOPersistentID& id) {
+    (void)identifier;
+    (void)id;
+    return false;
+  }
   // Keeps the context (not owned); a null context is accepted.
   virtual ZUNOResult SetTranslationContext(ZUNOConverter* context) {
     context_ = context;

@@ -8,4 +8,6 @@ public:
   ~ZUNOJTDirectDocument() override = default;
 
   ZUNOResult GetType(ZUNOString& type) override;
+  // "BRep" and "Assembly" name the direct modules; the rest as the JT document.
+  ZUNOResult GetQuorlanExportRep(ZUNORepType type, ZUNOExportRepresentation*& representation) override;
 };

@@ -4,6 +4,7 @@
 // library "7z" stays loaded through the host's library loader.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "JTMemory.h"
 #include "ZUNODocument.h"
@@ -12,6 +13,7 @@
 #include "ZUNOJTExport.h"
 #include "ZUNOJTHandles.h"
 #include "ZUNOPoint3D.h"
+#include "ZUNOProperty.h"
 
 class ZUNOJTBaseNodeData;
 class ZUNOJTBrepData;
@@ -60,6 +62,30 @@ public:
   // that cannot be opened (0x1000002) or whose header is refused (its code)
   // leaves the new model without the snapshot's contents.
   ZUNOResult SetNativeDocument(void* snapshot, ZUNOString name) override;
+  // Representation types: "BRep" and "DocumentFeature" with B-rep segments,
+  // "Header", then "Assembly" for an assembly document, else
+  // "Visualization", "Lumvex" and "PMI".
+  ZUNOResult GetSupportedExportRepTypes(ZUNORepTypes& types) override;
+  // "Assembly" for an assembly whose scene graph came from the file with its
+  // root's assembly flag set, else "BRep" with B-rep segments, else
+  // "Visualization". Without a scene graph: 0x1000001, types untouched.
+  ZUNOResult GetPreferredExportRepTypes(ZUNORepTypes& types) override;
+  // Accepts "Visualization" and "Assembly" of the offered types.
+  ZUNOResult GetSupportedImportRepTypes(ZUNORepTypes& offered, ZUNORepTypes& accepted) override;
+  // Asks the host to load the sibling module of the type (this library's own
+  // factory for "DocumentFeature") and answers the load's result. A type the
+  // document does not serve, and "Visualization" or "Lumvex" of an assembly:
+  // 0x1000004 and a null representation.
+  ZUNOResult GetQuorlanExportRep(ZUNORepType type, ZUNOExportRepresentation*& representation) override;
+  // "Visualization" and "Assembly" only; any other type: 0x1000001.
+  ZUNOResult GetQuorlanImportRep(ZUNORepType type, ZUNOImportRepresentation*& representation) override;
+  // Source "JT_PID": the entity value in decimal for B-rep faces, edges and
+  // bodies and for geometry curves and points (0 gives none); the
+  // exporter's provider's text for any other type.
+  bool DoGetPersistentID(const ZUNOIdentifier& identifier, ZUNOPersistentID& id) override;
+  // Appends the user-property container of every user-defined-attribute
+  // meta data of the model. 0.
+  ZUNOResult GetUserProperties(std::vector<ZUNOPropertyContainerHandle>& containers);
 
   // Forwarded to the model; without one: nothing, -1 or null.
   virtual void AddBrep(ZUNOJTBrepData* brep);
@@ -137,7 +163,15 @@ public:
   // Documents alive in the process (tests only).
   static unsigned LiveDocumentsForTest();
 
+protected:
+  // The rows both document kinds share.
+  ZUNOResult GetQuorlanExportBaseRep(ZUNORepType type, ZUNORepresentation*& representation);
+  bool IsVisualizationSupported() const { return !IsAssemblyDocument(); }
+  // Loads the export representation of (library, factory) for this document.
+  ZUNOResult LoadExportRep(const char* library, const char* factory, ZUNORepresentation*& representation);
+
 private:
+  bool IsAssemblyDocument() const;
   void Attach();
   ZUNOResult LoadHeader();
   ZUNOResult RebuildFromSnapshot(ZUNOJTMultiProcStruct& snapshot);

@@ -8,6 +8,7 @@
 class ZUNODocument;
 class ZUNODocumentFeatureExporter;
 class ZUNOHeaderExporter;
+class ZUNOJTDocument;
 
 extern "C" {
 // Each makes a new document (reader or writer mode; the direct ones a
@@ -19,10 +20,12 @@ ZUNOJT_EXPORT uint32_t ZUNOJTWriterCreateDocument(ZUNODocument** document);
 ZUNOJT_EXPORT uint32_t ZUNOJTDirectReaderCreateDocument(ZUNODocument** document);
 ZUNOJT_EXPORT uint32_t ZUNOJTDirectWriterCreateDocument(ZUNODocument** document);
 
-// Exporter factories: the exporters are not offered yet, so both answer
-// 0x1000001 with *exporter null (nothing written through a null pointer).
+// Exporter factories: a new exporter for the document (null accepted) in
+// *exporter and 0; when none is made, *exporter becomes null and the answer
+// is 0x1000001 (a null exporter pointer gets 0x1000001 and nothing is made).
 ZUNOJT_EXPORT uint32_t ZUNOCreateJTDocFeatureExporter(ZUNODocument* document, ZUNODocumentFeatureExporter** exporter);
-ZUNOJT_EXPORT uint32_t ZUNOCreateJTHeaderExporter(ZUNODocument* document, ZUNOHeaderExporter** exporter);
+// The exporter copies the document's header texts at once.
+ZUNOJT_EXPORT uint32_t ZUNOCreateJTHeaderExporter(ZUNOJTDocument* document, ZUNOHeaderExporter** exporter);
 
 // Load and unload hooks: nothing to do; 0.
 ZUNOJT_EXPORT uint32_t ZUNOJTLoader();

@@ -3,12 +3,17 @@
 #include <new>
 
 #include "JTLoadingChain.h"
+#include "JTRepresentationTypes.h"
 #include "ZUNOCompareUtil.h"
+#include "ZUNODocumentFeatureExporter.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
 #include "ZUNOFile.h"
+#include "ZUNOHeaderExporter.h"
+#include "ZUNOJTBaseNodeData.h"
 #include "ZUNOJTConstants.h"
 #include "ZUNOJTData.h"
+#include "ZUNOJTEntryPoints.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTMultiProcStruct.h"
@@ -473,5 +478,187 @@ ZUNOResult ZUNOJTDocument::RebuildFromSnapshot(ZUNOJTMultiProcStruct& snapshot) 
   model_->SetLSGData(new ZUNOJTLSGData());
   // The model releases the empty scene graph with itself.
   model_->SetFlagLSGFromFile(true);
+  return jt::kOk;
+}
+
+namespace {
+using jt::Rep;
+using jt::RepTypeOf;
+
+const char kOwnLibrary[] = "ZUNOJTBase";
+
+uint32_t MakeDocFeatureExporter(ZUNODocument* document, ZUNORepresentation** representation) {
+  ZUNODocumentFeatureExporter* exporter = nullptr;
+  const uint32_t result = ZUNOCreateJTDocFeatureExporter(document, &exporter);
+  *representation = exporter;
+  return result;
+}
+
+uint32_t MakeHeaderExporter(ZUNODocument* document, ZUNORepresentation** representation) {
+  ZUNOHeaderExporter* exporter = nullptr;
+  // The header exporter takes a JT document; any other kind gives one
+  // without a header record.
+  const uint32_t result = ZUNOCreateJTHeaderExporter(dynamic_cast<ZUNOJTDocument*>(document), &exporter);
+  *representation = exporter;
+  return result;
+}
+
+// The host resolves a factory by library and name; this library's own are
+// made known to its loader before the first request.
+void RegisterOwnFactories() {
+  static const bool registered = [] {
+    ZUNORepresentation::RegisterFactory(ZUNOString(kOwnLibrary), ZUNOString("ZUNOCreateJTDocFeatureExporter"),
+                                        MakeDocFeatureExporter);
+    ZUNORepresentation::RegisterFactory(ZUNOString(kOwnLibrary), ZUNOString("ZUNOCreateJTHeaderExporter"),
+                                        MakeHeaderExporter);
+    return true;
+  }();
+  (void)registered;
+}
+}  // namespace
+
+bool ZUNOJTDocument::IsAssemblyDocument() const {
+  if (!model_) return false;
+  ZUNOString type;
+  model_->GetDocumentType(type);
+  return type == ZUNOString("Assembly");
+}
+
+ZUNOResult ZUNOJTDocument::GetSupportedExportRepTypes(ZUNORepTypes& types) {
+  ZUNOResult result = jt::kOk;
+  if (model_ && !model_->GetBrepSegmentIDs().IsEmpty()) {
+    result &= types.Add(RepTypeOf(Rep::BRep));
+    result &= types.Add(RepTypeOf(Rep::DocumentFeature));
+  }
+  result &= types.Add(RepTypeOf(Rep::Header));
+  if (IsAssemblyDocument()) {
+    result &= types.Add(RepTypeOf(Rep::Assembly));
+  } else {
+    result &= types.Add(RepTypeOf(Rep::Visualization));
+    result &= types.Add(RepTypeOf(Rep::Lumvex));
+    result &= types.Add(RepTypeOf(Rep::PMI));
+  }
+  return result;
+}
+
+ZUNOResult ZUNOJTDocument::GetPreferredExportRepTypes(ZUNORepTypes& types) {
+  ZUNOJTLSGData* lsg = GetLSGData();
+  ZUNOJTBaseNodeData* root = lsg ? lsg->GetRoot() : nullptr;
+  if (!root) return jt::kFailure;
+  if (model_->GetFlagLSGFromFile() && root->GetAssemblyFlag() != 0 && IsAssemblyDocument())
+    types = RepTypeOf(Rep::Assembly);
+  else
+    types = RepTypeOf(model_->GetBrepSegmentIDs().IsEmpty() ? Rep::Visualization : Rep::BRep);
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDocument::GetSupportedImportRepTypes(ZUNORepTypes& offered, ZUNORepTypes& accepted) {
+  if (offered.DoesContain(RepTypeOf(Rep::Visualization))) accepted.Add(RepTypeOf(Rep::Visualization));
+  if (offered.DoesContain(RepTypeOf(Rep::Assembly))) accepted.Add(RepTypeOf(Rep::Assembly));
+  return jt::kOk;
+}
+
+ZUNOResult ZUNOJTDocument::LoadExportRep(const char* library, const char* factory,
+                                         ZUNORepresentation*& representation) {
+  RegisterOwnFactories();
+  return ZUNORepresentation::LoadRepresentation(ZUNOString(library), ZUNOString(factory), this, representation);
+}
+
+namespace {
+// The loader hands back a representation; an export request keeps only an
+// export representation (anything else is released).
+ZUNOResult AsExport(ZUNOResult result, ZUNORepresentation* made, ZUNOExportRepresentation*& out) {
+  out = dynamic_cast<ZUNOExportRepresentation*>(made);
+  if (made && !out) {
+    ZUNOTypedHandle<ZUNORepresentation> release(made);
+    return jt::kFailure;
+  }
+  return result;
+}
+}  // namespace
+
+ZUNOResult ZUNOJTDocument::GetQuorlanExportRep(ZUNORepType type, ZUNOExportRepresentation*& representation) {
+  ZUNORepresentation* made = nullptr;
+  ZUNOResult result = jt::kOk;
+  if (type == RepTypeOf(Rep::BRep))
+    result = LoadExportRep("ZUNOJTParasolid", "ZUNOCreateJTPSBRepExporter", made);
+  else if (type == RepTypeOf(Rep::Assembly))
+    result = LoadExportRep("ZUNOJTAssemblyExporter", "ZUNOCreateJTAssemblyExporter", made);
+  else
+    result = GetQuorlanExportBaseRep(type, made);
+  return AsExport(result, made, representation);
+}
+
+ZUNOResult ZUNOJTDocument::GetQuorlanExportBaseRep(ZUNORepType type, ZUNORepresentation*& representation) {
+  representation = nullptr;
+  if (type == RepTypeOf(Rep::PMI)) return LoadExportRep("ZUNOJTPMIExporter", "ZUNOCreateJTPMIExporter", representation);
+  if (type == RepTypeOf(Rep::Header))
+    return LoadExportRep("ZUNODefaultHeaderExporter", "ZUNOCreateDefaultHeaderExporter", representation);
+  if (type == RepTypeOf(Rep::DocumentFeature))
+    return LoadExportRep(kOwnLibrary, "ZUNOCreateJTDocFeatureExporter", representation);
+  if (type == RepTypeOf(Rep::Visualization)) {
+    if (IsAssemblyDocument()) return jt::kNotServed;
+    return LoadExportRep("ZUNOJTVisualization", "ZUNOCreateJTVisualizationExporter", representation);
+  }
+  if (type == RepTypeOf(Rep::Lumvex)) {
+    if (IsAssemblyDocument()) return jt::kNotServed;
+    return LoadExportRep("ZUNOJTLumvexExporter", "ZUNOCreateJTLumvexExporter", representation);
+  }
+  // Answering success here would tell the host a representation was made.
+  return jt::kNotServed;
+}
+
+ZUNOResult ZUNOJTDocument::GetQuorlanImportRep(ZUNORepType type, ZUNOImportRepresentation*& representation) {
+  representation = nullptr;
+  const char* library = nullptr;
+  const char* factory = nullptr;
+  if (type == RepTypeOf(Rep::Visualization)) {
+    library = "ZUNOJTVisualization";
+    factory = "ZUNOCreateJTVisualizationImporter";
+  } else if (type == RepTypeOf(Rep::Assembly)) {
+    library = "ZUNOJTAssembly";
+    factory = "ZUNOCreateJTAssemblyImporter";
+  } else {
+    return jt::kFailure;
+  }
+  ZUNORepresentation* made = nullptr;
+  ZUNOResult result = ZUNORepresentation::LoadRepresentation(ZUNOString(library), ZUNOString(factory), this, made);
+  representation = dynamic_cast<ZUNOImportRepresentation*>(made);
+  if (made && !representation) {
+    ZUNOTypedHandle<ZUNORepresentation> release(made);
+    return jt::kFailure;
+  }
+  return result;
+}
+
+bool ZUNOJTDocument::DoGetPersistentID(const ZUNOIdentifier& identifier, ZUNOPersistentID& id) {
+  ZUNOExportRepresentation* exporter = identifier.GetExporter();
+  if (!exporter) return false;
+  const ZUNOString* type = identifier.GetType();
+  ZUNOString text;
+  if (type && (type == &ZUNOBRepExporter::ZUNOBRepTypeFace || type == &ZUNOBRepExporter::ZUNOBRepTypeEdge ||
+               type == &ZUNOBRepExporter::ZUNOBRepTypeBody || type == &ZUNOGeometryExporter::ZUNOGeometryTypeCurve ||
+               type == &ZUNOGeometryExporter::ZUNOGeometryTypePoint)) {
+    const int64_t value = identifier.GetEntityValue();
+    if (value == 0) return false;
+    text = ZUNONumFormatter("C").FormatInt(value);
+  } else {
+    ZUNOPersistentIDProvider* provider = exporter->GetPersistentIDProvider();
+    if (!provider || !provider->GetPersistentIDText(identifier, text).IsSuccess()) return false;
+  }
+  id = ZUNOPersistentID(new ZUNOPersistentIDSource(ZUNOString("JT_PID"), text));
+  return true;
+}
+
+ZUNOResult ZUNOJTDocument::GetUserProperties(std::vector<ZUNOPropertyContainerHandle>& containers) {
+  ZUNODynamicArray<ZUNOJTMetaData*> metaData;
+  GetUDAMetaData(metaData);
+  containers.reserve(containers.size() + static_cast<size_t>(metaData.GetSize()));
+  for (ZUNOJTMetaData* m : metaData) {
+    if (!m) continue;
+    ZUNOPropertyContainerHandle properties;
+    m->GetJTUserProperties(properties);
+    containers.push_back(properties);
+  }
   return jt::kOk;
 }

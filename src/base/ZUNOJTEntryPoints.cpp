@@ -1,7 +1,9 @@
 #include "ZUNOJTEntryPoints.h"
 
 #include "ZUNOJTDirectDocument.h"
+#include "ZUNOJTDocFeatureExporter.h"
 #include "ZUNOJTDocument.h"
+#include "ZUNOJTHeaderExporter.h"
 #include "ZUNOJTResultCodes.h"
 
 namespace {
@@ -31,15 +33,25 @@ extern "C" uint32_t ZUNOJTDirectWriterCreateDocument(ZUNODocument** document) {
   return createDocument(document, [] { return new ZUNOJTDirectDocument(false, true); });
 }
 
-extern "C" uint32_t ZUNOCreateJTDocFeatureExporter(ZUNODocument* document, ZUNODocumentFeatureExporter** exporter) {
-  (void)document;
-  if (exporter) *exporter = nullptr;
-  return jt::kFailure;
+namespace {
+template <typename Out, typename Make>
+uint32_t createExporter(Out** exporter, Make make) {
+  if (!exporter) return jt::kFailure;
+  *exporter = nullptr;
+  try {
+    *exporter = make();
+  } catch (...) {
+    *exporter = nullptr;
+  }
+  return *exporter ? jt::kOk : jt::kFailure;
 }
-extern "C" uint32_t ZUNOCreateJTHeaderExporter(ZUNODocument* document, ZUNOHeaderExporter** exporter) {
-  (void)document;
-  if (exporter) *exporter = nullptr;
-  return jt::kFailure;
+}  // namespace
+
+extern "C" uint32_t ZUNOCreateJTDocFeatureExporter(ZUNODocument* document, ZUNODocumentFeatureExporter** exporter) {
+  return createExporter(exporter, [document] { return new ZUNOJTDocFeatureExporter(document); });
+}
+extern "C" uint32_t ZUNOCreateJTHeaderExporter(ZUNOJTDocument* document, ZUNOHeaderExporter** exporter) {
+  return createExporter(exporter, [document] { return new ZUNOJTHeaderExporter(document); });
 }
 
 extern "C" uint32_t ZUNOJTLoader() { return jt::kOk; }

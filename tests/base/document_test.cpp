@@ -6,8 +6,10 @@
 #include <string>
 
 #include "TempDir.h"
+#include "ZUNODocumentFeatureExporter.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
+#include "ZUNOHeaderExporter.h"
 #include "ZUNOJTData.h"
 #include "ZUNOJTDirectDocument.h"
 #include "ZUNOJTDocument.h"
@@ -264,13 +266,15 @@ TEST_F(Documents, NullOutPointerMakesNothing) {
   EXPECT_EQ(ZUNOJTDocument::LiveDocumentsForTest(), 0u);
   EXPECT_TRUE(ZUNOLibrary::CallLog().empty());
 
-  // Not offered yet: a failure with a null exporter.
-  ZUNODocumentFeatureExporter* feature = reinterpret_cast<ZUNODocumentFeatureExporter*>(&feature);
-  EXPECT_EQ(ZUNOCreateJTDocFeatureExporter(nullptr, &feature), jt::kFailure);
-  EXPECT_EQ(feature, nullptr);
-  ZUNOHeaderExporter* header = reinterpret_cast<ZUNOHeaderExporter*>(&header);
-  EXPECT_EQ(ZUNOCreateJTHeaderExporter(nullptr, &header), jt::kFailure);
-  EXPECT_EQ(header, nullptr);
+  // A null document is accepted by the exporter factories; a null out-pointer is not.
+  ZUNODocumentFeatureExporter* feature = nullptr;
+  EXPECT_EQ(ZUNOCreateJTDocFeatureExporter(nullptr, &feature), jt::kOk);
+  ASSERT_NE(feature, nullptr);
+  ZUNOTypedHandle<ZUNODocumentFeatureExporter> holdFeature(feature);
+  ZUNOHeaderExporter* header = nullptr;
+  EXPECT_EQ(ZUNOCreateJTHeaderExporter(nullptr, &header), jt::kOk);
+  ASSERT_NE(header, nullptr);
+  ZUNOTypedHandle<ZUNOHeaderExporter> holdHeader(header);
   EXPECT_EQ(ZUNOCreateJTDocFeatureExporter(nullptr, nullptr), jt::kFailure);
   EXPECT_EQ(ZUNOCreateJTHeaderExporter(nullptr, nullptr), jt::kFailure);
 
