@@ -619,6 +619,8 @@ void ZUNOJTReaderFile::PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream
     for (int i = 0, n = node->GetChildCount(); i < n; ++i) PrintFileStructure(node->GetChildAt(i), stream, depth + 1, path);
   }
   path.pop_back();
+}
+
 void ZUNOJTReaderFile::ProcessJTMetaData(ZUNOJTDataDoc* model) {
   if (!model || !UserDefinedAttributesOn()) return;
   ZUNOString type;
