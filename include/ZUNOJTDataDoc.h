@@ -126,9 +126,14 @@ public:
 
   // An empty handle: 0x1000001 and nothing changed.
   ZUNOResult SetVisualEntity(ZUNOJTVisualEntityHandle& entity);
+  // Builds the visual-entity tree on the first call (a root and one child per
+  // valid shape LOD of the shape groups, in group order, coloured from the
+  // first material of the shape's attributes) and hands out its root; later
+  // calls hand out the same root. With ZUNOJTEnableDump above 0 each shape
+  // LOD is dumped as "<name>_<group>_<position>".
   void GetVisualEntity(ZUNOJTVisualEntityHandle& entity);
   // Empties the visual entity, shape groups, shape-GUID lists, shape
-  // attributes and body-face colour data.
+  // attributes and body-face colour data; the processed flags stay.
   void ClearVisuData();
 
   void AddLODInfoDetails(ZUNODynamicArray<ZUNOString>& first, ZUNODynamicArray<ZUNOString>& second,

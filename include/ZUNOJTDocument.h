@@ -156,7 +156,9 @@ public:
   int GetNumberofFreePoints() const;
   void GetOwnerPointAt(int index, ZUNOPoint3D& point) const;
 
-  // 0x1000001 when the model or the reader is missing.
+  // Loads the shape LODs through the reader, then hands out the model's
+  // visual-entity tree; the reader's result. 0x1000001 when the model or the
+  // reader is missing.
   ZUNOResult ProcessVisualization(ZUNOJTVisualEntityHandle& entity);
   ZUNOResult ProcessLumvex(ZUNOJTVisualEntityHandle& entity);
 

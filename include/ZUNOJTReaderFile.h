@@ -22,6 +22,7 @@ class ZUNOJTDataDoc;
 class ZUNOJTMetaData;
 class ZUNOJTMultiProcStruct;
 class ZUNOJTReaderMemory;
+class ZUNOJTShapeLOD;
 
 class ZUNOJT_EXPORT ZUNOJTReaderFile : public ZUNOJTReader {
 public:
@@ -119,6 +120,22 @@ public:
   void ProcessAssemblyMetaData(ZUNOJTBaseNodeData* node);
   void ProcessAssemblyMetaNodeData(ZUNOJTBaseNodeData* parent, ZUNOJTBaseNodeData* node);
 
+  // On-demand shape loading: one level of detail per part (the option
+  // LODIdentifier; out of range selects the first), each listed segment read
+  // whole into memory and its shape LOD element into a ZUNOJTShapeLOD, one
+  // shape group per part in the model. Once per model and kind: a loaded
+  // model answers 0 at once. The first load reads every listed segment in
+  // one pass over the file (one open, file-offset order); later loads read
+  // each segment again on its own. A GUID without table-of-contents entry or
+  // a segment that cannot be read: 0x1000001, the groups loaded so far
+  // stay, the processed flag stays unset. A shape LOD whose reading fails
+  // fires the error event and is dropped; loading goes on. Stage and entity
+  // events ("Visualization Load" / "JT Visualization Load") are fired.
+  ZUNOResult ProcessVisualization(ZUNOJTDataDoc* model);
+  // The same with "Lumvex Load" / "JT Lumvex Load", its own processed flag,
+  // and the vertex data kept as byte buffers.
+  ZUNOResult ProcessLumvex(ZUNOJTDataDoc* model);
+
   // Identifier maps. The getters leave the output untouched for an absent key.
   // Appends every GUID of every list, in order, to the flat shape-GUID list.
   void AddShapeGUIDs(std::vector<std::vector<_GUID>>& lists);
@@ -168,6 +185,22 @@ private:
 
   // Deletes the memory readers of the loaded-segment map and clears it.
   void CleanGUIDMemMap();
+  ZUNOResult LoadShapeLODs(ZUNOJTDataDoc* model, bool lumvex);
+  // Narrows the model's shape-GUID lists to the chosen level of detail.
+  ZUNOResult ProcessShapeGUIDs(ZUNOJTDataDoc* model);
+  void CreateMemoryArraysForViz();
+  void PopulateIndexVsGUIDMap();
+  // A reader over the segment's bytes (its length bounded by the file), or
+  // null: index outside the table, the file not opened, a segment past the
+  // end of the file or larger than a memory reader holds, nothing read.
+  // Without a file pointer the file is opened and closed here.
+  ZUNOJTReaderMemory* CreateMemoryReaderForSegment(int& index, FILE* file);
+  ZUNOJTShapeLODHandle ReadLODSegment(_GUID& guid, ZUNOJTReader* reader);
+  ZUNOJTShapeLODHandle ReadLODLumvexSegment(_GUID& guid, ZUNOJTReader* reader);
+  ZUNOJTShapeLODHandle ReadShapeLODSegment(_GUID& guid, ZUNOJTReader* reader, bool bytesMode);
+  // Appends the per-face colour values of the entity's mesh (see
+  // JTFaceColours.h); the mesh's result, 0x1000001 for an empty handle.
+  ZUNOResult RestoreMeshes(ZUNOJTVisualEntityHandle& entity, std::vector<std::vector<unsigned short>>& colours);
   // Reads the late-loaded property meta data of the segment at offset into
   // a new object; null when the segment lies outside the file or its
   // reading failed (error event fired).
@@ -197,4 +230,6 @@ private:
   ZUNOJTGUIDMap<ZUNOJTMetaData*> guidToMetaData_;       // owned
   ZUNOJTGUIDMap<std::pair<ZUNOJTReaderMemory*, int>> guidToLoadedSegment_;  // readers owned
   std::map<int, _GUID> tocIndexToGuid_;
+  // Makes the shape LODs of the loaders (tests put stand-ins here); null: ZUNOJTShapeLOD.
+  ZUNOJTShapeLOD* (*makeShapeLOD_)(const _GUID& objectType, bool bytesMode) = nullptr;
 };

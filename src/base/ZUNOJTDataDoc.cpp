@@ -4,10 +4,15 @@
 
 #include "ZUNOEvents.h"
 #include "ZUNOJTBaseNodeData.h"
+#include "ZUNOJTConstants.h"
+#include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTResultCodes.h"
+#include "ZUNOJTShapeAttributes.h"
 #include "ZUNOJTShapeLOD.h"
+#include "ZUNOJTVisualEntity.h"
+#include "ZUNONumFormatter.h"
 
 namespace {
 // Object types of the meta-data elements the model tells apart.
@@ -245,12 +250,48 @@ ZUNOResult ZUNOJTDataDoc::SetVisualEntity(ZUNOJTVisualEntityHandle& entity) {
 }
 
 void ZUNOJTDataDoc::GetVisualEntity(ZUNOJTVisualEntityHandle& entity) {
-  // The tree is built from the loaded shape LODs; until then the model hands out what it holds.
+  if (!visualEntity_.IsValid()) {
+    ZUNOJTVisualEntity* root = new ZUNOJTVisualEntity(ZUNOJTShapeLODHandle());
+    visualEntity_ = ZUNOJTVisualEntityHandle(root);
+    const bool dump = jt::GetSwitches().enableDump > 0;
+    const ZUNONumFormatter format("C");
+    int child = 0;
+    for (int g = 0, groups = GetShapeCount(); g < groups; ++g) {
+      ZUNODynamicArray<ZUNOJTShapeLODHandle> lods = GetShape(g);
+      ZUNODynamicArray<int> positions(lods.GetSize());
+      for (int j = 0; j < lods.GetSize(); ++j) {
+        ZUNOJTShapeLODHandle& lod = lods[j];
+        if (!lod.IsValid()) continue;
+        ZUNOJTIxoTriStripsHandle mesh;
+        lod->GetMeshData(mesh);
+        ZUNOJTVisualEntityHandle entry(new ZUNOJTVisualEntity(lod));
+        if (mesh.IsValid()) entry->SetVisualMesh(mesh);
+        std::shared_ptr<ZUNOJTShapeAttributes> attributes;
+        if (shapeAttributes_.Find(lod->GetSegmentGUID(), attributes)) {
+          std::vector<ZUNOJTShapeAttributes::MaterialPtr> materials;
+          if (attributes && attributes->GetMaterialAttributes(materials) == jt::kOk && materials.front()) {
+            float diffuse[4];
+            materials.front()->GetDiffuseColor(diffuse);
+            entry->SetColor(diffuse);
+          }
+          entry->SetShapeAttributes(attributes);
+        }
+        root->AddChild(entry);
+        positions.Add(child++);
+        if (dump) {
+          ZUNOString name = name_ + ZUNOString("_") + format.FormatInt(g) + ZUNOString("_") + format.FormatInt(j);
+          lod->DumpSTLFile(name);
+        }
+      }
+      root->AddGroupChildIndices(positions);
+    }
+  }
   entity = visualEntity_;
 }
 
 void ZUNOJTDataDoc::ClearVisuData() {
   visualEntity_ = ZUNOJTVisualEntityHandle();
+  for (auto& group : shapes_) group.Clear();
   shapes_.Clear();
   shapeGuidLists_.clear();
   shapeAttributes_ = ShapeAttributeMap();

@@ -214,15 +214,24 @@ void ZUNOJTDocument::GetOwnerPointAt(int index, ZUNOPoint3D& point) const {
 
 ZUNOResult ZUNOJTDocument::ProcessVisualization(ZUNOJTVisualEntityHandle& entity) {
   if (!model_ || !reader_) return jt::kFailure;
-  // Shape LODs are not loaded on demand yet: the reader has nothing to hand out.
-  (void)entity;
-  return jt::kFailure;
+  try {
+    const ZUNOResult result = reader_->ProcessVisualization(model_);
+    model_->GetVisualEntity(entity);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return jt::kFailure;
+  }
 }
 
 ZUNOResult ZUNOJTDocument::ProcessLumvex(ZUNOJTVisualEntityHandle& entity) {
   if (!model_ || !reader_) return jt::kFailure;
-  (void)entity;
-  return jt::kFailure;
+  try {
+    const ZUNOResult result = reader_->ProcessLumvex(model_);
+    model_->GetVisualEntity(entity);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return jt::kFailure;
+  }
 }
 
 namespace {

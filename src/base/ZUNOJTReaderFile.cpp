@@ -1,15 +1,23 @@
 #include "ZUNOJTReaderFile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
+#include "JTFaceColours.h"
 #include "JTHeaderReading.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
 #include "ZUNOJTBaseNodeData.h"
+#include "ZUNOFile.h"
+#include "ZUNOJTVisualEntity.h"
+#include "ZUNOJTShapeLOD.h"
+#include "ZUNOJTIxoTriStrips.h"
+#include "ZUNOJTElementHeader.h"
 #include "ZUNOJTCADTag.h"
 #include "ZUNOJTConstants.h"
 #include "ZUNOJTDataDoc.h"
@@ -707,4 +715,264 @@ void ZUNOJTReaderFile::ProcessAssemblyMetaNodeData(ZUNOJTBaseNodeData* parent, Z
   if (!parent || !node || node->IsMetaDataProcessed()) return;
   node->SetMetaDataIsProcessed(true);
   AttachMetaData(node->GetNodeType() == jt::kNodePartition ? node : parent, node);
+}
+
+namespace {
+const _GUID kTriStripSetLOD = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
+const _GUID kPolygonSetLOD = {0x10dd109f, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
+
+struct ShapeLoad {
+  const char* stage;
+  const char* entity;
+};
+const ShapeLoad kVisualizationLoad = {"Visualization Load", "JT Visualization Load"};
+const ShapeLoad kLumvexLoad = {"Lumvex Load", "JT Lumvex Load"};
+
+unsigned short FacetComponent(float c) {
+  if (!(c > 0.0f)) return 0;
+  if (c > 1.0f) c = 1.0f;
+  return static_cast<unsigned short>(c * 255.0f);
+}
+
+class AdapterFacets : public jt::FacetColourSource {
+public:
+  explicit AdapterFacets(ZUNOJTIxoTriStrips& mesh) : mesh_(mesh) {}
+  int GetNumberOfFaces() override { return mesh_.GetNumberOfFaces(); }
+  bool IsTriStrip() override { return mesh_.IsTriStrip(); }
+  void GetFacetColor(int face, ZUNODynamicArray<float>& colour) override { mesh_.GetFacetColor(face, colour); }
+
+private:
+  ZUNOJTIxoTriStrips& mesh_;
+};
+}  // namespace
+
+void jt::AppendFaceColours(FacetColourSource& mesh, unsigned short colour[4], bool entityColour,
+                           std::vector<std::vector<unsigned short>>& out) {
+  int faces = mesh.GetNumberOfFaces();
+  if (faces < 0) faces = 0;
+  const bool triStrip = mesh.IsTriStrip();
+  if (!triStrip && out.size() < static_cast<size_t>(faces)) out.resize(static_cast<size_t>(faces));
+  for (int k = 0; k < faces; ++k) {
+    ZUNODynamicArray<float> facet;
+    mesh.GetFacetColor(k, facet);
+    const bool hasFacet = facet.GetSize() >= 3;
+    if (!hasFacet && !entityColour) continue;
+    if (hasFacet)
+      for (int i = 0; i < 3; ++i) colour[i] = FacetComponent(facet[i]);
+    if (!triStrip) {
+      out[static_cast<size_t>(k)].insert(out[static_cast<size_t>(k)].end(), colour, colour + 4);
+    } else {
+      out.emplace_back(colour, colour + 4);
+    }
+  }
+}
+
+ZUNOResult ZUNOJTReaderFile::RestoreMeshes(ZUNOJTVisualEntityHandle& entity,
+                                           std::vector<std::vector<unsigned short>>& colours) {
+  if (!entity.IsValid()) return jt::kFailure;
+  ZUNOJTIxoTriStripsHandle mesh;
+  const ZUNOResult meshResult = entity->GetVisualMesh(mesh);
+  unsigned short colour[4] = {256, 256, 256, 256};
+  const ZUNOResult colourResult = entity->GetColor(colour);
+  if (!meshResult.IsSuccess()) return meshResult;
+  AdapterFacets facets(*mesh);
+  jt::AppendFaceColours(facets, colour, colourResult.IsSuccess(), colours);
+  return meshResult;
+}
+
+ZUNOResult ZUNOJTReaderFile::ProcessVisualization(ZUNOJTDataDoc* model) { return LoadShapeLODs(model, false); }
+ZUNOResult ZUNOJTReaderFile::ProcessLumvex(ZUNOJTDataDoc* model) { return LoadShapeLODs(model, true); }
+
+ZUNOResult ZUNOJTReaderFile::LoadShapeLODs(ZUNOJTDataDoc* model, bool lumvex) {
+  ZUNOResult result = jt::kFailure;
+  if (!model) return result;
+  if (lumvex ? model->IsLumvexProcessed() : model->IsVisualizationProcessed()) return jt::kOk;
+  const ShapeLoad& texts = lumvex ? kLumvexLoad : kVisualizationLoad;
+
+  result = ProcessShapeGUIDs(model);
+  const std::vector<std::vector<_GUID>> lists = model->GetShapeGUIDLists();
+  const int n = static_cast<int>(lists.size());
+  ZUNOConversionStageEvent stage(ZUNOString(texts.stage), n, 0.5, true);
+  if (n > 0) KELMEventBus::Fire(stage);
+  CreateMemoryArraysForViz();
+
+  ZUNOJTTocSegment* toc = GetTocHandle().get();
+  const int entries = toc ? toc->GetEntryCount() : 0;
+  for (int i = 0; i < n; ++i) {
+    ZUNODynamicArray<ZUNOJTShapeLODHandle> lods;
+    bool readFailed = false;
+    for (_GUID guid : lists[static_cast<size_t>(i)]) {
+      std::pair<ZUNOJTReaderMemory*, int> entry(nullptr, -1);
+      if (auto* held = guidToLoadedSegment_.Lookup(guid)) {
+        entry = *held;
+        held->first = nullptr;  // consumed: the reader is deleted below
+      }
+      std::unique_ptr<ZUNOJTReaderMemory> memory(entry.first);
+      if (!memory) {
+        if (entry.second < 0 || entry.second >= entries) {
+          readFailed = true;
+          break;
+        }
+        memory.reset(CreateMemoryReaderForSegment(entry.second, nullptr));
+        if (!memory) {
+          readFailed = true;
+          break;
+        }
+      }
+      int type = 0, length = 0;
+      _GUID segment;
+      ZUNOJTTools::ReadSegHeader(memory.get(), type, length, segment);
+      ZUNOJTShapeLODHandle lod = lumvex ? ReadLODLumvexSegment(guid, memory.get()) : ReadLODSegment(guid, memory.get());
+      if (lod.IsValid()) lods.Add(lod);
+      memory.reset();
+      if (auto* held = guidToLoadedSegment_.Lookup(guid))
+        *held = {nullptr, entry.second};
+      else
+        guidToLoadedSegment_.Insert(guid, {nullptr, entry.second});
+    }
+    if (!lods.IsEmpty()) {
+      // A failed read later in the list stays a failure: what was read is kept.
+      if (!readFailed) result = jt::kOk;
+      model->AddShape(lods);
+    }
+    if (readFailed) result = jt::kFailure;
+    if (result == jt::kFailure) break;
+    ZUNOStartTranslateEntityEvent::Fire(ZUNOString(texts.stage), ZUNOString(texts.entity), i);
+    result = jt::kOk;
+  }
+  if (result == jt::kOk) {
+    if (lumvex)
+      model->SetLumvexIsProcessed(true);
+    else
+      model->SetVisualizationIsProcessed(true);
+  }
+  if (n > 0) {
+    stage.SetFinished();
+    KELMEventBus::Fire(stage);
+  }
+  return result;
+}
+
+ZUNOResult ZUNOJTReaderFile::ProcessShapeGUIDs(ZUNOJTDataDoc* model) {
+  ZUNOResult result = jt::kFailure;
+  if (!model) return result;
+  std::vector<std::vector<_GUID>>& lists = model->GetShapeGUIDLists();
+  if (lists.empty() && model->GetFlagLSGFromFile()) {
+    ZUNOJTLSGData* lsg = model->GetLSGData();
+    ZUNOJTBaseNodeData* root = lsg ? lsg->GetRoot() : nullptr;
+    if (!root) return jt::kFailure;
+    result = root->GetAllShapeGUIDsAndAttributes(lists, model->GetShapeAttributeMap());
+  } else {
+    const std::vector<std::vector<_GUID>> copy = lists;
+    const int count = static_cast<int>(copy.size());
+    int chosen = ZUNOOptionUtils::GetIntValue(ZUNOJTOptions::_pLODIdentifier);
+    if (chosen > count || chosen < 1) chosen = 1;
+    if (count == 0) return jt::kFailure;
+    lists.assign(1, copy[static_cast<size_t>(chosen - 1)]);
+    const std::vector<_GUID>& kept = lists.front();
+    ZUNOJTDataDoc::ShapeAttributeMap narrowed;
+    model->GetShapeAttributeMap().ForEach([&](const _GUID& guid, const std::shared_ptr<ZUNOJTShapeAttributes>& a) {
+      if (std::find(kept.begin(), kept.end(), guid) != kept.end()) narrowed.Insert(guid, a);
+    });
+    model->GetShapeAttributeMap() = narrowed;
+    // This path reports failure; the loader then needs a first list that yields a shape LOD.
+  }
+  if (shapeLODGuids_.empty()) AddShapeGUIDs(lists);
+  return result;
+}
+
+void ZUNOJTReaderFile::PopulateIndexVsGUIDMap() {
+  if (!tocIndexToGuid_.empty()) return;
+  for (const _GUID& guid : shapeLODGuids_) {
+    int index = -1;
+    if (segmentGuidToTocIndex_.Find(guid, index)) tocIndexToGuid_[index] = guid;
+  }
+}
+
+void ZUNOJTReaderFile::CreateMemoryArraysForViz() {
+  if (shapeLODGuids_.empty() || !guidToLoadedSegment_.IsEmpty()) return;
+  PopulateIndexVsGUIDMap();
+  FILE* file = nullptr;
+  if (!fileHandle_.IsValid() || fileHandle_->GetFilePointer(file, ZUNOFile::kOpenRead) != 0 || !file) return;
+  // Ascending index is ascending file offset: the table is sorted.
+  for (const auto& [index, guid] : tocIndexToGuid_) {
+    auto* held = guidToLoadedSegment_.Lookup(guid);
+    if (held && held->first) continue;
+    int at = index;
+    ZUNOJTReaderMemory* memory = CreateMemoryReaderForSegment(at, file);
+    if (held)
+      *held = {memory, index};
+    else
+      guidToLoadedSegment_.Insert(guid, {memory, index});
+  }
+  fileHandle_->Close();
+}
+
+ZUNOJTReaderMemory* ZUNOJTReaderFile::CreateMemoryReaderForSegment(int& index, FILE* file) {
+  ZUNOJTTocSegment* toc = GetTocHandle().get();
+  if (!toc || index < 0 || index >= toc->GetEntryCount() || !fileHandle_.IsValid()) return nullptr;
+  bool opened = false;
+  if (!file) {
+    if (fileHandle_->GetFilePointer(file, ZUNOFile::kOpenRead) != 0 || !file) return nullptr;
+    opened = true;
+  }
+  const TOCEntry& entry = toc->GetEntries()[index];
+  const uint64_t size = fileHandle_->GetFileSize();
+  ZUNOJTReaderMemory* memory = nullptr;
+  // The segment is bounded by the file; the memory reader holds at most INT32_MAX bytes.
+  if (entry.segmentOffset < size && entry.segmentOffset <= static_cast<uint64_t>(LLONG_MAX)) {
+    const uint64_t length = std::min<uint64_t>(entry.segmentLength, size - entry.segmentOffset);
+    if (length > 0 && length <= static_cast<uint64_t>(INT32_MAX) &&
+        fseeko(file, static_cast<off_t>(entry.segmentOffset), SEEK_SET) == 0) {
+      unsigned char* buffer = static_cast<unsigned char*>(JTMemoryAlloc(length));
+      const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), file);
+      // A short read gives a reader over the bytes that were read.
+      if (got > 0)
+        memory = new ZUNOJTReaderMemory(buffer, static_cast<int>(got), GetMajorVersion(), GetMinorVersion());
+      else
+        JTMemoryFree(buffer);
+    }
+  }
+  if (opened) fileHandle_->Close();
+  return memory;
+}
+
+ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadLODSegment(_GUID& guid, ZUNOJTReader* reader) {
+  return ReadShapeLODSegment(guid, reader, false);
+}
+
+ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadLODLumvexSegment(_GUID& guid, ZUNOJTReader* reader) {
+  return ReadShapeLODSegment(guid, reader, true);
+}
+
+ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadShapeLODSegment(_GUID& guid, ZUNOJTReader* reader, bool bytesMode) {
+  ZUNOJTShapeLODHandle result;
+  if (!reader) return result;
+  const _GUID allOnes = ZUNOJTSegment::AllOnesGuid();
+  ZUNOJTElementHeader header(0xFF, &allOnes, 0);
+  header.Read(reader);
+  const _GUID type = header.GetObjectTypeGuid();
+  if (type != kTriStripSetLOD && type != kPolygonSetLOD) return result;
+  // A shape that cannot be decoded is dropped; the others still load.
+  const char* failure = nullptr;
+  std::string message;
+  try {
+    ZUNOJTShapeLOD* lod = makeShapeLOD_ ? makeShapeLOD_(type, bytesMode) : new ZUNOJTShapeLOD(type, bytesMode);
+    result = ZUNOJTShapeLODHandle(lod);
+    lod->SetSegmentGUID(guid);
+    lod->Read(reader);
+    if (reader->HasOverrun()) failure = ZUNOJTReadProblemText();
+  } catch (const Zk_Exception& e) {
+    message = e.what();
+    failure = message.c_str();
+  } catch (const std::bad_alloc&) {
+    failure = ZUNOJTReadProblemText();
+  } catch (bool) {
+    failure = ZUNOJTReadProblemText();
+  }
+  if (failure) {
+    ZUNOErrorEvent::Fire(failure);
+    result = ZUNOJTShapeLODHandle();
+  }
+  return result;
 }

@@ -43,6 +43,8 @@ struct Case {
   std::set<std::string> definitions;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 void Named(SceneGraphBuilder& g, int id, const char* name) { g.Node(id)->SetStoredTrimmedName(ZUNOString(name)); }
 void NoAdjust(SceneGraphBuilder&) {}
 

@@ -39,6 +39,8 @@ const DocumentSetup kSetups[] = {
     {"NoModel", Kind::NoModel, {"Header", "Visualization", "Lumvex", "PMI"}, 0x1000001, ""},
 };
 
+void PrintTo(const DocumentSetup& s, std::ostream* os) { *os << s.name; }
+
 std::unique_ptr<ZUNOJTDocument> MakeDocument(Kind kind, bool direct) {
   std::unique_ptr<ZUNOJTDocument> doc(direct ? new ZUNOJTDirectDocument(true, false) : new ZUNOJTDocument(true, false));
   if (kind == Kind::NoModel) return doc;
