@@ -20,4 +20,14 @@ struct ZUNOJTReaderFileTestAccess {
   static std::vector<_GUID>& ShapeLODGuids(ZUNOJTReaderFile& r) { return r.shapeLODGuids_; }
   static std::map<int, _GUID>& TocIndexToGuid(ZUNOJTReaderFile& r) { return r.tocIndexToGuid_; }
   static ZUNOJTGUIDMap<ZUNOHashList<int>>& BodyIds(ZUNOJTReaderFile& r) { return r.guidToBodyIds_; }
+  static void SetShapeLODMaker(ZUNOJTReaderFile& r, ZUNOJTShapeLOD* (*make)(const _GUID&, bool)) {
+    r.makeShapeLOD_ = make;
+  }
+  static ZUNOResult RestoreMeshes(ZUNOJTReaderFile& r, ZUNOJTVisualEntityHandle& entity,
+                                  std::vector<std::vector<unsigned short>>& colours) {
+    return r.RestoreMeshes(entity, colours);
+  }
+  static ZUNOJTReaderMemory* CreateMemoryReaderForSegment(ZUNOJTReaderFile& r, int index, FILE* file) {
+    return r.CreateMemoryReaderForSegment(index, file);
+  }
 };

@@ -80,6 +80,19 @@ std::vector<uint8_t> SceneFile::NodeData(const SceneNode& n) const {
         if (major_ == 9) for (int i = 0; i < 4; ++i) w.u8(0);  // quantization parameters
       }
       break;
+    case NodeKind::RangeLOD:
+      GroupNode(w, v, n.id, n.attributes, n.children);
+      if (major_ >= 10) {
+        w.u8(1);                                   // LOD version
+      } else {
+        if (major_ == 9) w.u16(1);                 // LOD version
+        w.i32(0);                                  // reserved count
+        w.i32(0);                                  // reserved
+      }
+      ClassVersion(w, v);                          // range LOD version
+      w.i32(0);                                    // range limit count
+      w.f32(0.0f).f32(0.0f).f32(0.0f);             // centre
+      break;
   }
   return w.bytes();
 }
@@ -87,7 +100,8 @@ std::vector<uint8_t> SceneFile::NodeData(const SceneNode& n) const {
 std::vector<uint8_t> SceneFile::LSGData() const {
   const JTVersion v{major_, minor_, "file"};
   static const _GUID* kNodeTypes[] = {&guids::kPartitionNode, &guids::kGroupNode, &guids::kInstanceNode,
-                                      &guids::kPartNode,      &guids::kMetaDataNode, &guids::kTriStripSetShapeNode};
+                                      &guids::kPartNode,      &guids::kMetaDataNode, &guids::kTriStripSetShapeNode,
+                                      &guids::kRangeLODNode};
   ElementStream s(major_);
   for (const SceneNode& n : nodes_) s.Element(*kNodeTypes[static_cast<int>(n.kind)], n.id, NodeData(n));
   for (const auto& e : extra_) s.Element(e.first.first, e.first.second, e.second);

@@ -16,7 +16,7 @@
 
 namespace testjt {
 
-enum class NodeKind { Partition, Group, Instance, Part, Meta, TriStrip };
+enum class NodeKind { Partition, Group, Instance, Part, Meta, TriStrip, RangeLOD };
 
 struct SceneNode {
   NodeKind kind = NodeKind::Group;
