@@ -17,19 +17,26 @@
 
 #include "ZUNOConverter.h"
 #include "ZUNODocument.h"
+#include "ZUNODocumentFeatureExporter.h"
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
+#include "ZUNOHeaderExporter.h"
 #include "ZUNOJTDataDoc.h"
 #include "ZUNOJTDocument.h"
 #include "ZUNOJTEntryPoints.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
+#include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTLSGData.h"
+#include "ZUNOJTOccurrenceData.h"
 #include "ZUNOJTPartitionNodeData.h"
 #include "ZUNOJTReaderFile.h"
+#include "ZUNOJTShapeLOD.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTocSegment.h"
+#include "ZUNOJTVisualEntity.h"
 #include "ZUNOOption.h"
+#include "ZUNORepresentation.h"
 
 namespace {
 struct Settings {
@@ -220,6 +227,131 @@ void printModel(ZUNOJTDocument& doc, bool tree) {
   }
 }
 
+std::string describeNode(const void* p) {
+  const auto* node = static_cast<const ZUNOJTBaseNodeData*>(p);
+  if (!node) return "none";
+  std::string text = std::string(nodeTypeName(node->GetNodeType())) + " #" + std::to_string(node->GetObjectId());
+  if (!node->GetStoredTrimmedName().isEmpty()) text += " \"" + node->GetStoredTrimmedName().toUTF8() + "\"";
+  return text;
+}
+
+std::string colourText(const float c[4]) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.3g, %.3g, %.3g, %.3g)", c[0], c[1], c[2], c[3]);
+  return buf;
+}
+
+std::string typesText(const ZUNORepTypes& types) {
+  std::string text;
+  for (int i = 0; i < types.GetCount(); ++i) text += (i ? " " : "") + types.GetAt(i).GetName().toUTF8();
+  return text;
+}
+
+// The product structure as component entities.
+void printComponents(ZUNOJTDocument& doc, bool tree) {
+  ZUNOJTLSGData* lsg = doc.GetLSGData();
+  ZUNOJTOccurrenceDataHandle occurrences(new ZUNOJTOccurrenceData());
+  occurrences->ProcessOccurrenceData(lsg ? lsg->GetRoot() : nullptr);
+  int count = 0;
+  occurrences->GetNumberOfComponents(count);
+  std::printf("components: %d\n", count);
+  if (!tree) return;
+  for (int i = 0; i < count; ++i) {
+    ZUNOComponentEntityHandle c;
+    occurrences->GetComponent(i, c);
+    float rgba[4] = {0, 0, 0, 0};
+    c->GetColorRGBA(rgba);
+    std::string instances;
+    for (void* n : c->GetComponentInstances()) instances += (instances.empty() ? "" : ", ") + describeNode(n);
+    std::printf("  component %d: colour=%s definition=%s instances=[%s]\n", i, colourText(rgba).c_str(),
+                describeNode(c->GetOwnerComponentDefinition()).c_str(), instances.c_str());
+  }
+}
+
+// The representation types and the (library, factory) pair each export type names.
+void printRepresentations(ZUNODocument& doc) {
+  ZUNORepTypes supported, preferred;
+  doc.GetSupportedExportRepTypes(supported);
+  std::printf("export_types: %s\n", typesText(supported).c_str());
+  ZUNOResult r = doc.GetPreferredExportRepTypes(preferred);
+  if (r.IsSuccess())
+    std::printf("preferred_export_types: %s\n", typesText(preferred).c_str());
+  else
+    std::printf("preferred_export_types: none (0x%x)\n", r.GetCode());
+  for (int i = 0; i < supported.GetCount(); ++i) {
+    ZUNORepresentation::ClearLoadLogForTest();
+    ZUNOExportRepresentation* rep = nullptr;
+    ZUNOResult loaded = doc.GetQuorlanExportRep(supported.GetAt(i), rep);
+    ZUNOTypedHandle<ZUNOExportRepresentation> release(rep);
+    const auto& log = ZUNORepresentation::LoadLog();
+    std::string module = log.empty() ? "none" : log.back().library + " " + log.back().factory;
+    std::printf("export_rep: %s %s result=0x%x%s\n", supported.GetAt(i).GetName().toUTF8().c_str(), module.c_str(),
+                loaded.GetCode(), rep ? " made" : "");
+  }
+  ZUNORepresentation::ClearLoadLogForTest();
+}
+
+void printHeaderItems(ZUNOJTDocument& doc) {
+  ZUNOHeaderExporter* exporter = nullptr;
+  if (ZUNOCreateJTHeaderExporter(&doc, &exporter) != 0) return;
+  ZUNOTypedHandle<ZUNOHeaderExporter> hold(exporter);
+  int items = 0;
+  exporter->GetNumberOfHeaderItems(items);
+  for (int i = 0; i < items; ++i) {
+    ZUNOString name, value;
+    exporter->GetIthHeaderItem(0, i, name, value);
+    std::printf("header_item: %s: %s\n", name.toUTF8().c_str(), value.toUTF8().c_str());
+  }
+}
+
+void printUserProperties(ZUNOJTDocument& doc) {
+  ZUNODocumentFeatureExporter* exporter = nullptr;
+  if (ZUNOCreateJTDocFeatureExporter(&doc, &exporter) != 0) return;
+  ZUNOTypedHandle<ZUNODocumentFeatureExporter> hold(exporter);
+  exporter->DoPreProcess();
+  int containers = 0;
+  exporter->GetNumberOfUserPropertyContainers(containers);
+  std::printf("user_property_containers: %d\n", containers);
+  for (int i = 0; i < containers; ++i) {
+    ZUNOIdentifier container;
+    exporter->GetIthUserPropertyContainer(i, container);
+    ZUNOString name;
+    int properties = 0;
+    exporter->GetNameOfUserPropertyContainer(container, name);
+    exporter->GetNumberOfPropertiesInContainer(container, properties);
+    std::printf("  container %d: \"%s\" properties=%d\n", i, name.toUTF8().c_str(), properties);
+    for (int k = 0; k < properties; ++k) {
+      ZUNOIdentifier property;
+      ZUNOString key, value;
+      int type = 0;
+      exporter->GetIthPropertyFromContainer(container, k, property);
+      exporter->GetPropertyInfo(property, key, value, type);
+      std::printf("    %s = %s (type %d)\n", key.toUTF8().c_str(), value.toUTF8().c_str(), type);
+    }
+  }
+}
+
+// Loads the shape LODs and reads the visual-entity tree.
+void printVisualization(ZUNOJTDocument& doc) {
+  ZUNOJTVisualEntityHandle root;
+  ZUNOResult r = doc.ProcessVisualization(root);
+  std::printf("visualization_result: 0x%x\n", r.GetCode());
+  int lods = 0;
+  if (ZUNOJTDataDoc* model = doc.GetJTDoc())
+    for (int g = 0; g < model->GetShapeCount(); ++g) lods += model->GetShape(g).GetSize();
+  std::printf("shape_groups: %d\n", doc.GetJTDoc() ? doc.GetJTDoc()->GetShapeCount() : 0);
+  std::printf("shape_lods: %d\n", lods);
+  int faces = 0;
+  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
+  if (root.IsValid()) root->GetChildrens(children);
+  for (ZUNOJTVisualEntityHandle& child : children) {
+    ZUNOJTIxoTriStripsHandle mesh;
+    if (child->GetVisualMesh(mesh).IsSuccess()) faces += mesh->GetNumberOfFaces();
+  }
+  std::printf("visual_children: %d\n", children.GetSize());
+  std::printf("faces: %d\n", faces);
+}
+
 void printEvents() {
   for (const auto& e : ZUNOEventRecorder::Events()) {
     std::string text = e.text;
@@ -265,7 +397,15 @@ int main(int argc, char** argv) {
     if (result.IsSuccess()) result &= raw->DoPreProcess();
     std::printf("result: 0x%x\n", result.GetCode());
     if (!result.IsSuccess()) exitCode = 1;
-    printModel(*static_cast<ZUNOJTDocument*>(raw), s.tree);
+    auto& doc = *static_cast<ZUNOJTDocument*>(raw);
+    printModel(doc, s.tree);
+    if (result.IsSuccess()) {
+      printComponents(doc, s.tree);
+      printRepresentations(doc);
+      printHeaderItems(doc);
+      printUserProperties(doc);
+      if (s.visualization) printVisualization(doc);
+    }
   }
   printEvents();
   return exitCode;

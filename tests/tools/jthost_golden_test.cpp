@@ -1,0 +1,104 @@
+// The host program on an assembly written into a temporary folder, compared
+// with golden output (the folder's path written as <dir>). Set
+// JT_UPDATE_GOLDEN=1 to rewrite the golden files from the program's output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ElementWriter.h"
+#include "SceneFile.h"
+#include "SceneGraphElements.h"
+#include "TempDir.h"
+
+namespace {
+using testjt::NodeKind;
+using testjt::SceneFile;
+
+const JTVersion kJT9{9, 5, "JT9"};
+
+std::string RunHost(const std::string& arguments) {
+  std::string command = std::string(JTHOST_PATH) + " " + arguments + " 2>&1";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
+void ExpectGolden(const std::string& name, const std::string& output) {
+  const std::string path = std::string(JT_GOLDEN_DIR) + "/" + name;
+  if (const char* update = std::getenv("JT_UPDATE_GOLDEN"); update && *update == '1') {
+    std::ofstream(path, std::ios::binary) << output;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in.good()) << "no golden file " << path;
+  std::stringstream want;
+  want << in.rdbuf();
+  EXPECT_EQ(output, want.str());
+}
+
+_GUID Shape(uint32_t k) { return JTFileWriter::Guid(0x5a000000 + k, 0x10, 0x20, 0x3132333435363738ull); }
+
+// A part file: partition -> part "name" -> range LOD -> one shape per level,
+// each with its shape-LOD segment.
+std::vector<uint8_t> PartFile(const std::u16string& name, uint32_t firstShape) {
+  SceneFile f(9, 5);
+  f.Partition(1, u"", {2});
+  f.Add(NodeKind::Part, 2, {3}).Name(name);
+  f.Add(NodeKind::RangeLOD, 3, {4, 5});
+  f.Add(NodeKind::TriStrip, 4).lateLoaded = {{u"JT_LLPROP_SHAPEIMPL", Shape(firstShape), 6}};
+  f.Add(NodeKind::TriStrip, 5).lateLoaded = {{u"JT_LLPROP_SHAPEIMPL", Shape(firstShape + 1), 6}};
+  JTFileWriter w = f.Writer();
+  for (uint32_t k = firstShape; k < firstShape + 2; ++k) {
+    testjt::ElementStream s(9);
+    s.Element(testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997"), 7, {0, 0, 0, 0});
+    w.AddRawSegment(Shape(k), 6, s.bytes());
+  }
+  return w.Build();
+}
+
+// root.jt: two coloured instances of part1.jt, an uncoloured one of
+// part2.jt, and one of a missing file.
+std::vector<uint8_t> RootFile() {
+  SceneFile f(9, 5);
+  f.Partition(1, u"", {10, 11, 12, 13}).String(u"PartitionType", u"Assembly");
+  struct Ref { int instance, partition; const char16_t* file; const char16_t* name; int material; } refs[] = {
+      {10, 101, u"part1.jt", u"Left", 50}, {11, 102, u"part1.jt", u"Right", 51},
+      {12, 103, u"part2.jt", u"Nut", 0}, {13, 104, u"missing.jt", u"Gone", 50},
+  };
+  for (const Ref& r : refs) {
+    auto& instance = f.Add(NodeKind::Instance, r.instance, {r.partition});
+    instance.Name(r.name);
+    if (r.material) instance.attributes = {r.material};
+    f.Partition(r.partition, r.file);
+  }
+  f.Element(testjt::guids::kMaterialAttribute, 50, sg::Material(kJT9, 50, 1.0f, 0.0f, 0.0f));
+  f.Element(testjt::guids::kMaterialAttribute, 51, sg::Material(kJT9, 51, 0.0f, 0.5f, 0.0f));
+  return f.Build();
+}
+
+TEST(HostProgram, AssemblyAndPartGolden) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string root = dir.write("root.jt", RootFile()).string();
+  const std::string part = dir.write("part1.jt", PartFile(u"Bolt", 1)).string();
+  dir.write("part2.jt", PartFile(u"Nut", 3));
+  const std::string folder = dir.path().string();
+  ExpectGolden("assembly.txt", Replace(RunHost("--tree --option TranslateUserDefinedAttributes=1 " + root), folder, "<dir>"));
+  ExpectGolden("part_visualization.txt", Replace(RunHost("--visualization --lod 2 " + part), folder, "<dir>"));
+}
+
+}  // namespace
