@@ -114,6 +114,12 @@ uint32_t ZUNOString::hashCode() const {
   return h;
 }
 
+uint32_t ZUNOString::HashCodeOf(const char* text, size_t length) {
+  uint32_t h = 0;
+  for (size_t i = 0; i < length; ++i) h = 31u * h + static_cast<unsigned char>(text[i]);
+  return h;
+}
+
 std::string ZUNOString::toUTF8() const {
   std::string out;
   for (size_t i = 0; i < s_.size(); ++i) {

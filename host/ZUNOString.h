@@ -38,6 +38,8 @@ public:
 
   // Java-style hash over the code units: h = 31*h + unit, unsigned 32-bit.
   uint32_t hashCode() const;
+  // The hashCode of ZUNOString(text, 8-bit) of those bytes, without making the string.
+  static uint32_t HashCodeOf(const char* text, size_t length);
 
   // Writes NUL-terminated UTF-8 into buf (truncated to size-1 bytes); returns bytes written.
   size_t convertToUTF8(char* buf, size_t size) const;

@@ -1,14 +1,33 @@
 #include "ZUNOJTGUIDKey.h"
 
-#include <cstdio>
-
 #include "ZUNOString.h"
 
+namespace {
+// Upper-case hex digits, most significant first: the "%0NX" forms of the text.
+char* PutHex(char* out, uint32_t value, int digits) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  for (int i = digits - 1; i >= 0; --i) {
+    out[i] = kDigits[value & 0xF];
+    value >>= 4;
+  }
+  return out + digits;
+}
+}  // namespace
+
+// The text "%08lX-%04hX-%04hX-%02hhX%02hhX-%02hhX%02hhX%02hhX%02hhX%02hhX%02hhX"
+// of Data1, Data2, Data3 and the eight bytes of Data4, written by hand: every
+// lookup hashes a key, and formatting through the C library would dominate it.
 uint32_t HashGUIDKey::operator()(const _GUID& g) const {
-  char text[40];
-  std::snprintf(text, sizeof text, "%08lX-%04hX-%04hX-%02hhX%02hhX-%02hhX%02hhX%02hhX%02hhX%02hhX%02hhX",
-                static_cast<unsigned long>(g.Data1), static_cast<unsigned short>(g.Data2),
-                static_cast<unsigned short>(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
-                g.Data4[5], g.Data4[6], g.Data4[7]);
-  return ZUNOString(text).hashCode();
+  char text[36];
+  char* p = PutHex(text, g.Data1, 8);
+  *p++ = '-';
+  p = PutHex(p, g.Data2, 4);
+  *p++ = '-';
+  p = PutHex(p, g.Data3, 4);
+  *p++ = '-';
+  p = PutHex(p, g.Data4[0], 2);
+  p = PutHex(p, g.Data4[1], 2);
+  *p++ = '-';
+  for (int i = 2; i < 8; ++i) p = PutHex(p, g.Data4[i], 2);
+  return ZUNOString::HashCodeOf(text, sizeof text);
 }

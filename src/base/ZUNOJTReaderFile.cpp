@@ -8,6 +8,8 @@
 #include <new>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "JTFaceColours.h"
 #include "JTHeaderReading.h"
 #include "ZUNOEvents.h"
@@ -727,6 +729,7 @@ struct ShapeLoad {
 };
 const ShapeLoad kVisualizationLoad = {"Visualization Load", "JT Visualization Load"};
 const ShapeLoad kLumvexLoad = {"Lumvex Load", "JT Lumvex Load"};
+constexpr size_t kPreReadBuffer = size_t{1} << 20;
 
 unsigned short FacetComponent(float c) {
   if (!(c > 0.0f)) return 0;
@@ -894,6 +897,9 @@ void ZUNOJTReaderFile::CreateMemoryArraysForViz() {
   PopulateIndexVsGUIDMap();
   FILE* file = nullptr;
   if (!fileHandle_.IsValid() || fileHandle_->GetFilePointer(file, ZUNOFile::kOpenRead) != 0 || !file) return;
+  // Segments follow each other in the file: a large stream buffer turns the
+  // many small reads into a few.
+  std::setvbuf(file, nullptr, _IOFBF, kPreReadBuffer);
   // Ascending index is ascending file offset: the table is sorted.
   for (const auto& [index, guid] : tocIndexToGuid_) {
     auto* held = guidToLoadedSegment_.Lookup(guid);
@@ -917,13 +923,16 @@ ZUNOJTReaderMemory* ZUNOJTReaderFile::CreateMemoryReaderForSegment(int& index, F
     opened = true;
   }
   const TOCEntry& entry = toc->GetEntries()[index];
-  const uint64_t size = fileHandle_->GetFileSize();
+  struct stat st;
+  const uint64_t size = fstat(fileno(file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
   ZUNOJTReaderMemory* memory = nullptr;
   // The segment is bounded by the file; the memory reader holds at most INT32_MAX bytes.
   if (entry.segmentOffset < size && entry.segmentOffset <= static_cast<uint64_t>(LLONG_MAX)) {
     const uint64_t length = std::min<uint64_t>(entry.segmentLength, size - entry.segmentOffset);
+    const off_t offset = static_cast<off_t>(entry.segmentOffset);
+    // Segments read in offset order usually follow each other: no seek then.
     if (length > 0 && length <= static_cast<uint64_t>(INT32_MAX) &&
-        fseeko(file, static_cast<off_t>(entry.segmentOffset), SEEK_SET) == 0) {
+        (ftello(file) == offset || fseeko(file, offset, SEEK_SET) == 0)) {
       unsigned char* buffer = static_cast<unsigned char*>(JTMemoryAlloc(length));
       const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), file);
       // A short read gives a reader over the bytes that were read.

@@ -2,6 +2,7 @@
 // equality over all sixteen bytes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "ElementWriter.h"
@@ -25,6 +26,24 @@ TEST(GUIDKey, HashesTheUpperCaseText) {
   last.Data4[7] ^= 1;
   EXPECT_EQ(HashGUIDKey()(last), TextHash("10DD10AB-2AC8-11D1-9B6B-0080C7BB5996"));
   EXPECT_NE(HashGUIDKey()(last), HashGUIDKey()(triStrip));
+}
+
+// The hash follows the C library's formatting of the text for any GUID.
+TEST(GUIDKey, MatchesTheFormattedText) {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (int n = 0; n < 200; ++n) {
+    _GUID g;
+    for (size_t i = 0; i < sizeof g; ++i) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      reinterpret_cast<unsigned char*>(&g)[i] = static_cast<unsigned char>(state >> 56);
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%08lX-%04hX-%04hX-%02hhX%02hhX-%02hhX%02hhX%02hhX%02hhX%02hhX%02hhX",
+                  static_cast<unsigned long>(g.Data1), static_cast<unsigned short>(g.Data2),
+                  static_cast<unsigned short>(g.Data3), g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4],
+                  g.Data4[5], g.Data4[6], g.Data4[7]);
+    ASSERT_EQ(HashGUIDKey()(g), TextHash(text)) << text;
+  }
 }
 
 TEST(GUIDKey, EqualComparesEveryByte) {

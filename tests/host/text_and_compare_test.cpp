@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "ZUNONumFormatter.h"
@@ -82,4 +83,12 @@ TEST(Result, CompleteSuccessOnlyForZero) {
   r &= ZUNOResult(0x1000001);
   EXPECT_EQ(r.GetCode(), 0x1000014u);
   EXPECT_FALSE(r.IsCompleteSuccess());
+}
+
+TEST(HostString, HashCodeOfBytesEqualsTheStringsHash) {
+  const char* texts[] = {"", "a", "JT_Face12", "10DD10AB-2AC8-11D1-9B6B-0080C7BB5997", "\xE9t\xE9"};
+  for (const char* t : texts) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(ZUNOString::HashCodeOf(t, std::strlen(t)), ZUNOString(t).hashCode());
+  }
 }
