@@ -12,6 +12,7 @@
 #include "ElementWriter.h"
 #include "SceneFile.h"
 #include "SceneGraphElements.h"
+#include "ShapeLODWriter.h"
 #include "TempDir.h"
 
 namespace {
@@ -52,6 +53,24 @@ void ExpectGolden(const std::string& name, const std::string& output) {
 
 _GUID Shape(uint32_t k) { return JTFileWriter::Guid(0x5a000000 + k, 0x10, 0x20, 0x3132333435363738ull); }
 
+// A JT 9 polygon set shape LOD: four lossless vertices, no faces.
+shapew::Body PolygonSetBody() {
+  shapew::Body b(9);
+  b.version(1).version(1);
+  b.w().i64(0x1);                                         // vertex binding
+  b.version(1).w().i32(0);                                // topo mesh LOD version, reserved
+  b.version(1);                                           // rep data version
+  b.w().i32(3).i32(4);                                    // face and vertex counts
+  b.packet({1, 2, 3}, shapew::kNone).packet({4, 5}, shapew::kNone);
+  b.w().i32(0).i64(0x1).u8(9).u8(8).u8(7).u8(6);          // binding, quantization parameters
+  b.w().i32(4).i32(0);                                    // vertex count, reserved
+  b.packet({9, 9}, shapew::kNone);
+  b.w().i32(0);
+  b.losslessCoordinates({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}, 4);
+  b.w().i16(1);                                           // closing version
+  return b;
+}
+
 // A part file: partition -> part "name" -> range LOD -> one shape per level,
 // each with its shape-LOD segment.
 std::vector<uint8_t> PartFile(const std::u16string& name, uint32_t firstShape) {
@@ -64,7 +83,7 @@ std::vector<uint8_t> PartFile(const std::u16string& name, uint32_t firstShape) {
   JTFileWriter w = f.Writer();
   for (uint32_t k = firstShape; k < firstShape + 2; ++k) {
     testjt::ElementStream s(9);
-    s.Element(testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997"), 7, {0, 0, 0, 0});
+    s.Element(testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997"), 7, PolygonSetBody().bytes());
     w.AddRawSegment(Shape(k), 6, s.bytes());
   }
   return w.Build();
