@@ -10,11 +10,13 @@
 #include "JTFileWriter.h"
 #include "MetaDataAccess.h"
 #include "ReaderFileAccess.h"
+#include "SceneFile.h"
 #include "SceneGraphBuilder.h"
 #include "TempDir.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTCADTag.h"
 #include "ZUNOJTData.h"
+#include "ZUNOJTDocument.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTIdentifierTagIDGenerator.h"
 #include "ZUNOJTInstanceNodeData.h"
@@ -382,4 +384,38 @@ TEST(TagID, HashOfThePrefixedText) {
   EXPECT_EQ(TextHash("JT_Face12"), 0x101371f3u);  // pins the hash itself
 }
 
+}  // namespace
+
+namespace {
+// Through the document: the parse lists the meta-data segments in offset
+// order, the pre-processing reads them into the reader's map.
+TEST(MetaDataThroughTheDocument, PreProcessFillsTheReadersMap) {
+  for (int option : {0, 1}) {
+    SCOPED_TRACE(option);
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    testjt::SceneFile f(9, 5);
+    f.Partition(1, u"", {2});
+    f.Add(testjt::NodeKind::Part, 2);
+    JTFileWriter w = f.Writer();
+    w.AddRawSegment(SegmentGuid(1), 4, MetaSegment(kElementA));
+    w.AddRawSegment(SegmentGuid(2), 4, MetaSegment(kElementC));
+    auto path = dir.write("uda.jt", w.Build());
+    ZUNOJTDocument doc(true, false);
+    doc.SetFileHandle(ZUNOFileHandle(new ZUNOFile(ZUNOFilePath(ZUNOString::FromUTF8(path.string())))));
+    ZUNOOptions options;
+    options.Add(ZUNOOption(ZUNOString("TranslateUserDefinedAttributes"), option));
+    doc.SetUserOptions(options);
+    ASSERT_EQ(doc.DoLoadHeader(), 0u);
+    EXPECT_EQ(doc.DoPreProcess(), 0u);
+    auto& map = ZUNOJTReaderFileTestAccess::MetaData(*doc.GetJTReader());
+    EXPECT_EQ(map.GetSize(), option ? 2 : 0);
+    ZUNOJTMetaData* m = nullptr;
+    if (option) {
+      ASSERT_TRUE(map.Find(SegmentGuid(2), m));
+      EXPECT_EQ(m->GetElementGUID(), kElementC);
+    }
+    ZUNOJTOptions::ResetForTest();
+  }
+}
 }  // namespace
