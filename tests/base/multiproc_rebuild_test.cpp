@@ -27,6 +27,8 @@
 #include "ZUNOJTTocSegment.h"
 #include "ZUNOJTTools.h"
 #include "ZUNOOption.h"
+#include "ZUNORepresentation.h"
+#include "ZUNOJTShapeLOD.h"
 
 namespace {
 
@@ -655,6 +657,22 @@ TEST_F(MultiProc, ChildRebuiltFromAParentsSnapshotOfASample) {
     doc.GetUnit(childUnit);
     EXPECT_EQ(childUnit, parentUnit);
     EXPECT_EQ(model->GetLSGData()->GetRoot(), nullptr);
+
+    // The representation types follow the copied B-rep list.
+    ZUNORepTypes supported;
+    EXPECT_EQ(doc.GetSupportedExportRepTypes(supported).GetCode(), jt::kOk);
+    EXPECT_TRUE(supported.DoesContain(ZUNORepType("BRep")));
+    EXPECT_TRUE(supported.DoesContain(ZUNORepType("Visualization")));
+
+    // The shape LODs of the first list load on demand from the copied entries.
+    const std::vector<_GUID> firstList = snapshot.GetShapeGUIDLists()[0];
+    ZUNOJTVisualEntityHandle entity;
+    EXPECT_EQ(doc.ProcessVisualization(entity).GetCode(), jt::kOk);
+    EXPECT_EQ(model->GetShapeCount(), 1);
+    for (_GUID g : firstList) {
+      ZUNOJTShapeLODHandle shape = model->FindShapeByGUID(g);
+      EXPECT_TRUE(shape.get() != nullptr);
+    }
 
     // A child process reads no late-loaded meta data, even when asked to.
     ASSERT_NE(ZUNOJTOptions::_pTranslateUserDefinedAttributes, nullptr);
