@@ -17,6 +17,7 @@
 #include "ZUNOJTReader.h"
 
 struct ZUNOJTCADTag;
+class ZUNOTemporaryFile;
 class ZUNOJTBaseNodeData;
 class ZUNOJTDataDoc;
 class ZUNOJTMetaData;
@@ -136,6 +137,28 @@ public:
   // and the vertex data kept as byte buffers.
   ZUNOResult ProcessLumvex(ZUNOJTDataDoc* model);
 
+  // XT B-rep loading. For each GUID of type 17 or 30 with a table entry (in
+  // order): the GUID is appended to written, and the element's XT bytes go to
+  // a new temporary file, listed in files (owned by the caller) when written.
+  // The visualization is loaded and linked once when a file was listed.
+  void ProcessXTBrep(ZUNOJTDataDoc* model, ZUNODynamicArray<_GUID> guids, ZUNODynamicArray<ZUNOTemporaryFile*>& files,
+                     ZUNODynamicArray<_GUID> written);
+  // The reader stands after the segment header of guid's segment. True and
+  // the file listed when its XT data was written in full (or a body-identifier
+  // list was read); otherwise the temporary file is removed and deleted.
+  bool ProcessXTData(_GUID& guid, ZUNODynamicArray<ZUNOTemporaryFile*>& files);
+  // True when a GUID has segment type 17 (multi-XT does not count).
+  bool HasXTBrep(ZUNODynamicArray<_GUID>& guids);
+  // Stops once both are found.
+  void HasXTBrepJTBrep(ZUNODynamicArray<_GUID>& guids, bool& xt, bool& jt);
+  // 1 JT B-rep or wireframe, 2 XT B-rep, 0 otherwise or absent.
+  int IsJTOrXTBrep(_GUID& guid);
+  // The first GUID present in the segment-type map decides; none present: 0.
+  int IsJTOrXTBrep(ZUNODynamicArray<_GUID>& guids);
+  // Per-body face colours of the root's shape groups into the model, which
+  // is then marked visualization-processed. A root without children: 0x1000001.
+  ZUNOResult LinkJTBrepAndVisualization(ZUNOJTVisualEntityHandle& root, ZUNOJTDataDoc* model);
+
   // Identifier maps. The getters leave the output untouched for an absent key.
   // Appends every GUID of every list, in order, to the flat shape-GUID list.
   void AddShapeGUIDs(std::vector<std::vector<_GUID>>& lists);
@@ -210,6 +233,9 @@ private:
   // The owner's (GUID, name) pairs that its reader holds meta data for give
   // their user properties to the owner or to the child.
   static void AttachMetaData(ZUNOJTBaseNodeData* owner, ZUNOJTBaseNodeData* child);
+  // Reads the XT element at the reader's position and writes its XT bytes to
+  // path. False when nothing was written in full (see ProcessXTData).
+  bool WriteXTData(const ZUNOFilePath& path, const _GUID& guid);
   // Reads n bytes through the host buffer into dest; false (overrun) when short.
   bool ReadRaw(void* dest, uint64_t n);
   template <typename T, typename HostRead>

@@ -38,6 +38,7 @@
 #include "ZUNONumFormatter.h"
 #include "ZUNOOption.h"
 #include "ZUNOStringAsciiCharUtil.h"
+#include "ZUNOTemporaryFile.h"
 
 ZUNOJTReaderFile::ZUNOJTReaderFile(const ZUNOFileHandle& file, bool first, bool quiet)
     : filePath_(file.GetFilePath()), fileHandle_(file), first_(first), quiet_(quiet) {}
@@ -982,6 +983,191 @@ ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadShapeLODSegment(_GUID& guid, ZUNOJTRe
   if (failure) {
     ZUNOErrorEvent::Fire(failure);
     result = ZUNOJTShapeLODHandle();
+  }
+  return result;
+}
+
+// B-rep segments of the table: JT B-rep, wireframe, XT B-rep, multi-XT B-rep.
+namespace {
+constexpr int kSegJTBrep = 2;
+constexpr int kSegWireframe = 18;
+constexpr int kSegXTBrep = 17;
+constexpr int kSegMultiXTBrep = 30;
+
+// Reads n XT bytes from the payload and writes them to path; false when the
+// payload is short, the file cannot be opened or the write is short.
+bool CopyXTBytes(ZUNOJTReader* payload, int n, const ZUNOFilePath& path) {
+  if (n <= 0 || payload->GetRemaining() < static_cast<uint64_t>(n)) return false;
+  std::vector<unsigned char> bytes(static_cast<size_t>(n));
+  payload->ReadBytesMemCpy(n, bytes.data());
+  if (payload->HasOverrun()) return false;
+  FILE* f = path.OpenFile("wb");
+  if (!f) return false;
+  const bool full = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && full;
+}
+}  // namespace
+
+bool ZUNOJTReaderFile::WriteXTData(const ZUNOFilePath& path, const _GUID& guid) {
+  std::unique_ptr<ZUNOJTReader> payload(ZUNOJTTools::ReadEleHeaderZLIB(true, this));
+  if (!payload) return false;
+  ZUNOJTReader* r = payload.get();
+  const int major = GetMajorVersion();
+  r->ReadInt32();  // element length
+  r->ReadGuid();   // object type
+  r->ReadByte();   // base type
+  if (major >= 9) r->ReadInt32();  // object ID
+  int type = 0;
+  segmentGuidToType_.Find(guid, type);
+  bool ok = false;
+  if (major < 10) {
+    for (int i = 0; i < (major == 9 ? 4 : 3); ++i) r->ReadInt32();
+    const int n = r->ReadInt32();
+    ok = !r->HasOverrun() && CopyXTBytes(r, n, path);
+  } else {
+    r->ReadByte();  // version
+    ZUNODynamicArray<int> ints;
+    ZUNODynamicArray<double> doubles;
+    if (type == kSegMultiXTBrep) {
+      for (int i = 0; i < 3; ++i) r->ReadInt32();
+      if (r->ReadByte() == 0 && r->ReadUInt32() != 0) ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, ints, doubles);
+      const int n = r->ReadInt32();
+      ok = !r->HasOverrun() && CopyXTBytes(r, n, path);
+    } else if (r->ReadByte() != 0) {
+      const uint32_t c = r->ReadUInt32();
+      if (c != 0 && !r->HasOverrun()) {
+        ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, ints, doubles);
+        ZUNOHashList<int> ids;
+        const int take = static_cast<int>(std::min<uint64_t>(c, static_cast<uint64_t>(ints.GetSize())));
+        for (int i = 0; i < take; ++i) ids.Add(ints[i]);
+        guidToBodyIds_.Insert(guid, ids);
+      }
+      r->ReadInt32();
+      r->ReadGuid();
+      ok = c > 0 && !r->HasOverrun();
+    } else {
+      for (int i = 0; i < 3; ++i) r->ReadInt32();
+      r->ReadByte();
+      const int n = r->ReadInt32();
+      // Bytes announced past the payload's end leave the packets unplaced.
+      const bool placed = !r->HasOverrun() && (n <= 0 || r->GetRemaining() >= static_cast<uint64_t>(n));
+      if (n > 0 && placed) ok = CopyXTBytes(r, n, path);
+      if (placed && !r->HasOverrun()) {
+        ZUNODynamicArray<int> first, second;
+        ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, first, doubles);
+        ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, second, doubles);
+        ZUNOJTCADTag* tag = new ZUNOJTCADTag(first, second);
+        if (!guidToCADTag_.Insert(guid, tag)) delete tag;
+      }
+    }
+  }
+  return ok;
+}
+
+bool ZUNOJTReaderFile::ProcessXTData(_GUID& guid, ZUNODynamicArray<ZUNOTemporaryFile*>& files) {
+  ZUNOTemporaryFile* file = new ZUNOTemporaryFile(ZUNOFilePath(), __FILE__, __LINE__);
+  const ZUNOFilePath path = file->GetPath();
+  bool ok = false;
+  try {
+    ok = !path.IsEmpty() && WriteXTData(path, guid);
+  } catch (const Zk_Exception&) {
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+  } catch (const std::bad_alloc&) {
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+  }
+  if (ok) {
+    files.Add(file);
+  } else {
+    if (!path.IsEmpty()) std::remove(ZUNOFilePath::ToNative(path.GetPath()).c_str());
+    delete file;
+  }
+  return ok;
+}
+
+void ZUNOJTReaderFile::ProcessXTBrep(ZUNOJTDataDoc* model, ZUNODynamicArray<_GUID> guids,
+                                     ZUNODynamicArray<ZUNOTemporaryFile*>& files, ZUNODynamicArray<_GUID> written) {
+  if (!model) return;
+  const bool opened = GetBinaryBuffer();
+  ZUNOJTTocSegment* toc = GetTocHandle().get();
+  for (int i = 0; i < guids.GetSize(); ++i) {
+    _GUID g = guids[i];
+    int type = -1, index = -1;
+    if (!segmentGuidToType_.Find(g, type) || (type != kSegXTBrep && type != kSegMultiXTBrep)) continue;
+    if (!toc || !segmentGuidToTocIndex_.Find(g, index) || index < 0 || index >= toc->GetEntryCount()) continue;
+    written.Add(g);
+    const uint64_t offset = toc->GetEntries()[index].segmentOffset;
+    if (!buffer_.IsValid() || offset >= buffer_->GetFileSize()) continue;
+    Seek(offset);
+    int segType = 0, segLength = 0;
+    _GUID header;
+    try {
+      ZUNOJTTools::ReadSegHeader(this, segType, segLength, header);
+    } catch (const Zk_Exception&) {
+      ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+      continue;
+    }
+    ProcessXTData(g, files);
+  }
+  if (!model->IsVisualizationProcessed() && files.GetSize() > 0) {
+    ProcessVisualization(model);
+    ZUNOJTVisualEntityHandle entity;
+    model->GetVisualEntity(entity);
+    LinkJTBrepAndVisualization(entity, model);
+  }
+  if (opened && buffer_.IsValid()) buffer_ = ZUNODefaultBinaryBufferHandle();
+}
+
+bool ZUNOJTReaderFile::HasXTBrep(ZUNODynamicArray<_GUID>& guids) {
+  for (int i = 0; i < guids.GetSize(); ++i) {
+    int type = -1;
+    if (segmentGuidToType_.Find(guids[i], type) && type == kSegXTBrep) return true;
+  }
+  return false;
+}
+
+void ZUNOJTReaderFile::HasXTBrepJTBrep(ZUNODynamicArray<_GUID>& guids, bool& xt, bool& jt) {
+  xt = jt = false;
+  for (int i = 0; i < guids.GetSize() && !(xt && jt); ++i) {
+    int type = -1;
+    if (!segmentGuidToType_.Find(guids[i], type)) continue;
+    if (type == kSegJTBrep || type == kSegWireframe) jt = true;
+    if (type == kSegXTBrep) xt = true;
+  }
+}
+
+int ZUNOJTReaderFile::IsJTOrXTBrep(_GUID& guid) {
+  int type = -1;
+  if (!segmentGuidToType_.Find(guid, type)) return 0;
+  if (type == kSegJTBrep || type == kSegWireframe) return 1;
+  return type == kSegXTBrep ? 2 : 0;
+}
+
+int ZUNOJTReaderFile::IsJTOrXTBrep(ZUNODynamicArray<_GUID>& guids) {
+  for (int i = 0; i < guids.GetSize(); ++i) {
+    int type = -1;
+    if (segmentGuidToType_.Find(guids[i], type)) return IsJTOrXTBrep(guids[i]);
+  }
+  return 0;
+}
+
+ZUNOResult ZUNOJTReaderFile::LinkJTBrepAndVisualization(ZUNOJTVisualEntityHandle& root, ZUNOJTDataDoc* model) {
+  if (!root.get()) return jt::kFailure;
+  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
+  ZUNOResult result = root->GetChildrens(children);
+  if (children.GetSize() == 0) return jt::kFailure;
+  const ZUNODynamicArray<ZUNODynamicArray<int>>& groups = root->GetGroupChildIndices();
+  ZUNOJTDataDoc::BodyFaceColorData colours(static_cast<size_t>(groups.GetSize()));
+  for (int b = 0; b < groups.GetSize(); ++b) {
+    for (int j = 0; j < groups[b].GetSize(); ++j) {
+      const int k = groups[b][j];
+      if (k < 0 || k >= children.GetSize() || !children[k].get()) continue;
+      ZUNOJTVisualEntityHandle child = children[k];
+      RestoreMeshes(child, colours[static_cast<size_t>(b)]);
+    }
+  }
+  if (model) {
+    model->SetBodyFaceColorData(colours);
+    model->SetVisualizationIsProcessed(true);
   }
   return result;
 }
