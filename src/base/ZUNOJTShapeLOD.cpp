@@ -326,6 +326,30 @@ ZUNODynamicArray<int> Packet(ZUNOJTReader* reader, PredictorType predictor) {
   return ReadInt32CDP2(reader, 2, predictor, false);
 }
 
+// Texture and colour records of the JT 8 lossy form are read past, not kept;
+// the strip indices that follow replace the index list when present.
+void ReadLossyTail(ZUNOJTReader* reader, bool textures, bool colors, ZUNODynamicArray<int>& indexList) {
+  if (textures) {
+    ZUNOJTTools::ReadUniformQuantizerData(reader);
+    ZUNOJTTools::ReadUniformQuantizerData(reader);
+    reader->ReadByte();
+    Packet(reader, Lag1);
+    Packet(reader, Lag1);
+  }
+  if (colors) {
+    ZUNOJTTools::ReadColorQuantizerData(reader);
+    reader->ReadByte();
+    reader->ReadByte();
+    if (reader->ReadByte() != 0)
+      for (int i = 0; i < 4; ++i) Packet(reader, Lag1);
+    else
+      Packet(reader, PredictorNULL);
+  }
+  ZUNODynamicArray<int> indices = Packet(reader, StripIndex);
+  if (!indices.IsEmpty()) indexList = std::move(indices);
+}
+
+
 // Element count of an array sized count x components from the data: -1 when
 // either is negative or the floats would pass the inflated-data limit.
 int64_t BoundedSize(int64_t count, int64_t components) {
@@ -473,7 +497,7 @@ void ZUNOJTShapeLOD::ReadCompressedVertexNormalArray(ZUNOJTReader* reader) {
     ZUNODynamicArray<int> octants = Packet(reader, PredictorNone);
     ZUNODynamicArray<int> thetas = Packet(reader, PredictorNone);
     ZUNODynamicArray<int> psis = Packet(reader, PredictorNone);
-    const int count = m < sextants.GetSize() ? m : sextants.GetSize();
+    const int count = m < sextants.GetSize() ? (m > 0 ? m : 0) : sextants.GetSize();
     ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis, vertexNormals_);
   } else {
     ZUNODynamicArray<int> codes = Packet(reader, PredictorNone);
@@ -680,27 +704,10 @@ void ZUNOJTShapeLOD::lossyVertexData(ZUNOJTReader* reader) {
     ZUNODynamicArray<int> octants = Packet(reader, Lag1);
     ZUNODynamicArray<int> thetas = Packet(reader, Lag1);
     ZUNODynamicArray<int> psis = Packet(reader, Lag1);
-    const int count = m < sextants.GetSize() ? m : sextants.GetSize();
+    const int count = m < sextants.GetSize() ? (m > 0 ? m : 0) : sextants.GetSize();
     ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis, vertexNormals_);
   }
-  if (textureBinding_ != 0) {
-    ZUNOJTTools::ReadUniformQuantizerData(reader);
-    ZUNOJTTools::ReadUniformQuantizerData(reader);
-    reader->ReadByte();
-    Packet(reader, Lag1);
-    Packet(reader, Lag1);
-  }
-  if (colorBinding_ != 0) {
-    ZUNOJTTools::ReadColorQuantizerData(reader);
-    reader->ReadByte();
-    reader->ReadByte();
-    if (reader->ReadByte() != 0)
-      for (int i = 0; i < 4; ++i) Packet(reader, Lag1);
-    else
-      Packet(reader, PredictorNULL);
-  }
-  ZUNODynamicArray<int> indices = Packet(reader, StripIndex);
-  if (!indices.IsEmpty()) vertexIndexList_ = std::move(indices);
+  ReadLossyTail(reader, textureBinding_ != 0, colorBinding_ != 0, vertexIndexList_);
 }
 
 // JT 8 lossy records, bytes form.
@@ -730,24 +737,7 @@ void ZUNOJTShapeLOD::lossyVertexDataBytes(ZUNOJTReader* reader) {
     ZUNOJTTools::DecodeDerringBytes(static_cast<unsigned char>(bits), static_cast<int>(count), sextants, octants, thetas, psis, normalBytes_,
                                     static_cast<uint64_t>(normalBytesSize_));
   }
-  if (textureBinding_ != 0) {
-    ZUNOJTTools::ReadUniformQuantizerData(reader);
-    ZUNOJTTools::ReadUniformQuantizerData(reader);
-    reader->ReadByte();
-    Packet(reader, Lag1);
-    Packet(reader, Lag1);
-  }
-  if (colorBinding_ != 0) {
-    ZUNOJTTools::ReadColorQuantizerData(reader);
-    reader->ReadByte();
-    reader->ReadByte();
-    if (reader->ReadByte() != 0)
-      for (int i = 0; i < 4; ++i) Packet(reader, Lag1);
-    else
-      Packet(reader, PredictorNULL);
-  }
-  ZUNODynamicArray<int> indices = Packet(reader, StripIndex);
-  if (!indices.IsEmpty()) vertexIndexList_ = std::move(indices);
+  ReadLossyTail(reader, textureBinding_ != 0, colorBinding_ != 0, vertexIndexList_);
 }
 
 void ZUNOJTShapeLOD::GetMeshData(ZUNOJTIxoTriStripsHandle& mesh) {
