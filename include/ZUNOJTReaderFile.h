@@ -18,6 +18,7 @@
 
 struct ZUNOJTCADTag;
 class ZUNOTemporaryFile;
+class ZUNOJTData;
 class ZUNOJTBaseNodeData;
 class ZUNOJTDataDoc;
 class ZUNOJTMetaData;
@@ -137,6 +138,12 @@ public:
   // and the vertex data kept as byte buffers.
   ZUNOResult ProcessLumvex(ZUNOJTDataDoc* model);
 
+  // JT B-rep (type 2) and wireframe (type 18, unless TranslateFreeCurves is
+  // registered and off) segments of guids read into the model, each with its
+  // CAD tag stored under its segment GUID; a segment whose reading fails fires
+  // the error event and is dropped. After a read, the visualization is loaded
+  // and linked once, then the scene-graph attributes are applied.
+  void ProcessJTBrep(ZUNOJTData* model, ZUNODynamicArray<_GUID> guids);
   // XT B-rep loading. For each GUID of type 17 or 30 with a table entry (in
   // order): the GUID is appended to written, and the element's XT bytes go to
   // a new temporary file, listed in files (owned by the caller) when written.

@@ -22,7 +22,9 @@
 #include "ZUNOJTElementHeader.h"
 #include "ZUNOJTCADTag.h"
 #include "ZUNOJTConstants.h"
+#include "ZUNOJTData.h"
 #include "ZUNOJTDataDoc.h"
+#include "ZUNOJTBrepData.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTLSGData.h"
@@ -1170,4 +1172,56 @@ ZUNOResult ZUNOJTReaderFile::LinkJTBrepAndVisualization(ZUNOJTVisualEntityHandle
     model->SetVisualizationIsProcessed(true);
   }
   return result;
+}
+
+void ZUNOJTReaderFile::ProcessJTBrep(ZUNOJTData* model, ZUNODynamicArray<_GUID> guids) {
+  if (!model) return;
+  const bool opened = GetBinaryBuffer();
+  const bool freeCurves =
+      ZUNOJTOptions::_pTranslateFreeCurves ? ZUNOOptionUtils::GetBoolValue(ZUNOJTOptions::_pTranslateFreeCurves) : true;
+  ZUNOJTTocSegment* toc = GetTocHandle().get();
+  bool read = false;
+  for (int i = 0; i < guids.GetSize(); ++i) {
+    int type = -1, index = -1;
+    segmentGuidToType_.Find(guids[i], type);
+    if (type != kSegJTBrep && !(type == kSegWireframe && freeCurves)) continue;
+    if (!toc || !segmentGuidToTocIndex_.Find(guids[i], index) || index < 0 || index >= toc->GetEntryCount()) continue;
+    const uint64_t offset = toc->GetEntries()[index].segmentOffset;
+    if (!buffer_.IsValid() || offset >= buffer_->GetFileSize()) continue;
+    Seek(offset);
+    read = true;
+    ZUNOJTBrepData* brep = nullptr;
+    try {
+      int segType = 0, segLength = 0;
+      _GUID header;
+      ZUNOJTTools::ReadSegHeader(this, segType, segLength, header);
+      brep = new ZUNOJTBrepData();
+      ZUNOJTTools::ReadData(this, brep, nullptr, type);
+      brep->SetSegmentGUID(header);
+      ZUNODynamicArray<int> a1, a2, a3;
+      brep->GetCADTagArrays(a1, a2, a3);
+      ZUNOJTCADTag* tag = new ZUNOJTCADTag(a2, a3);
+      if (!guidToCADTag_.Insert(header, tag)) delete tag;
+    } catch (const Zk_Exception&) {
+      ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+      delete brep;
+      continue;
+    } catch (const std::bad_alloc&) {
+      ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+      delete brep;
+      continue;
+    }
+    if (type == kSegJTBrep) model->AddBrep(brep);
+    else model->AddWireFrame(brep);
+  }
+  if (read) {
+    if (!model->IsVisualizationProcessed() && model->GetBrepCount() != 0) {
+      ProcessVisualization(model);
+      ZUNOJTVisualEntityHandle entity;
+      model->GetVisualEntity(entity);
+      LinkJTBrepAndVisualization(entity, model);
+    }
+    model->UpdateBrepAttr();
+  }
+  if (opened && buffer_.IsValid()) buffer_ = ZUNODefaultBinaryBufferHandle();
 }
