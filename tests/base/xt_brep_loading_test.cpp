@@ -18,6 +18,8 @@
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTCADTag.h"
+#include "ZUNOJTData.h"
+#include "ZUNOJTVisualEntity.h"
 #include "ZUNOJTReaderFile.h"
 #include "ZUNOJTTocSegment.h"
 #include "ZUNOJTTools.h"
@@ -258,4 +260,43 @@ TEST(XTBrepLoading, ClassificationBySegmentType) {
   }
   struct One { _GUID g; int kind; } ones[] = {{absent, 0}, {jt, 1}, {wire, 1}, {xt, 2}, {multi, 0}, {pmi, 0}};
   for (auto& o : ones) EXPECT_EQ(f.reader().IsJTOrXTBrep(o.g), o.kind);
+}
+
+TEST(XTBrepLoading, ProcessXTBrepWritesListedSegmentsOnly) {
+  const std::vector<uint8_t> xt = XTBytes(40), multi = XTBytes(9);
+  XTFile f(10, {{1, 17, XT10Flag0(xt, {1}, {2})}, {2, 30, MultiXT10(multi)}, {3, 2, {}}, {4, 17, XT10Flag0({}, {}, {})}});
+  ASSERT_TRUE(f.ok());
+  ScopedTmpDir env(f.tmp().path().string());
+  ZUNOJTData model(true, false, true);
+  ZUNODynamicArray<_GUID> guids, written;
+  for (uint32_t k : {3u, 99u, 1u, 4u, 2u}) guids.Add(G(k));
+  f.reader().ProcessXTBrep(&model, guids, f.files, written);
+  EXPECT_EQ(written.GetSize(), 0);  // taken by value
+  ASSERT_EQ(f.files.GetSize(), 2);
+  EXPECT_EQ(FileBytes(f.files[0]->GetPath().GetPath().toUTF8()), xt);
+  EXPECT_EQ(FileBytes(f.files[1]->GetPath().GetPath().toUTF8()), multi);
+  EXPECT_EQ(model.GetBrepCount(), 0);
+  f.reader().ProcessXTBrep(nullptr, guids, f.files, written);
+  EXPECT_EQ(f.files.GetSize(), 2);
+}
+
+TEST(XTBrepLoading, LinkNeedsChildrenAndFillsOneEntryPerGroup) {
+  XTFile f(10, {});
+  ZUNOJTData model(true, false, true);
+  ZUNOJTVisualEntityHandle root(new ZUNOJTVisualEntity());
+  EXPECT_EQ(f.reader().LinkJTBrepAndVisualization(root, &model), 0x1000001u);
+  EXPECT_FALSE(model.IsVisualizationProcessed());
+
+  for (int i = 0; i < 2; ++i) {
+    ZUNOJTVisualEntityHandle child(new ZUNOJTVisualEntity());
+    root->AddChild(child);
+  }
+  ZUNODynamicArray<int> g0, g1;
+  g0.Add(0);
+  g0.Add(1);
+  g1.Add(7);  // no such child
+  root->AddGroupChildIndices(g0);
+  root->AddGroupChildIndices(g1);
+  EXPECT_EQ(f.reader().LinkJTBrepAndVisualization(root, &model), 0u);
+  EXPECT_TRUE(model.IsVisualizationProcessed());
 }
