@@ -1,7 +1,7 @@
 // Host program: drives one document on a JT file the way the host would.
 //
 //   jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree]
-//          [--visualization] [--active] FILE.jt
+//          [--visualization] [--breps] [--active] FILE.jt
 //
 // Prints one "key: value" line per fact, then the recorded events. Exit 0 on
 // success, 1 when the document could not be made or the load failed (the
@@ -21,6 +21,7 @@
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
 #include "ZUNOHeaderExporter.h"
+#include "ZUNOJTData.h"
 #include "ZUNOJTDataDoc.h"
 #include "ZUNOJTDocument.h"
 #include "ZUNOJTEntryPoints.h"
@@ -37,6 +38,7 @@
 #include "ZUNOJTVisualEntity.h"
 #include "ZUNOOption.h"
 #include "ZUNORepresentation.h"
+#include "ZUNOTemporaryFile.h"
 
 namespace {
 struct Settings {
@@ -44,6 +46,7 @@ struct Settings {
   bool direct = false;
   bool tree = false;
   bool visualization = false;
+  bool breps = false;
   bool active = false;
   const char* file = nullptr;
 };
@@ -51,7 +54,7 @@ struct Settings {
 int usage(const char* problem) {
   std::fprintf(stderr, "jthost: %s\n", problem);
   std::fprintf(stderr,
-               "usage: jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree] [--visualization] [--active] "
+               "usage: jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree] [--visualization] [--breps] [--active] "
                "FILE.jt\n");
   return 2;
 }
@@ -104,6 +107,8 @@ int parse(int argc, char** argv, Settings& s) {
       s.tree = true;
     } else if (a == "--visualization") {
       s.visualization = true;
+    } else if (a == "--breps") {
+      s.breps = true;
     } else if (a == "--active") {
       s.active = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -352,6 +357,26 @@ void printVisualization(ZUNOJTDocument& doc) {
   std::printf("faces: %d\n", faces);
 }
 
+// Loads every JT B-rep and wireframe of the table, then writes every XT
+// B-rep segment to a temporary file (removed again here).
+void printBreps(ZUNOJTDocument& doc) {
+  ZUNOJTReaderFile* reader = doc.GetJTReader();
+  ZUNOJTData* model = dynamic_cast<ZUNOJTData*>(doc.GetJTDoc());
+  ZUNOJTTocSegment* toc = reader ? reader->GetTocHandle().get() : nullptr;
+  ZUNODynamicArray<_GUID> guids;
+  for (int i = 0; toc && i < toc->GetEntryCount(); ++i) guids.Add(toc->GetEntries()[i].segmentId);
+  if (!reader || !model) return;
+  reader->ProcessJTBrep(model, guids);
+  std::printf("breps: %d\n", model->GetBrepCount());
+  ZUNODynamicArray<ZUNOTemporaryFile*> files;
+  reader->ProcessXTBrep(model, guids, files, ZUNODynamicArray<_GUID>());
+  std::printf("xt_breps: %d\n", files.GetSize());
+  for (int i = 0; i < files.GetSize(); ++i) {
+    std::remove(ZUNOFilePath::ToNative(files[i]->GetPath().GetPath()).c_str());
+    delete files[i];
+  }
+}
+
 void printEvents() {
   for (const auto& e : ZUNOEventRecorder::Events()) {
     std::string text = e.text;
@@ -405,6 +430,7 @@ int main(int argc, char** argv) {
       printHeaderItems(doc);
       printUserProperties(doc);
       if (s.visualization) printVisualization(doc);
+      if (s.breps) printBreps(doc);
     }
   }
   printEvents();
