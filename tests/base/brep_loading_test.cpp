@@ -4,7 +4,10 @@
 // read nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <memory>
 
 #include "Samples.h"
@@ -16,6 +19,7 @@
 #include "ZUNOJTOptions.h"
 #include "ZUNOJTReaderFile.h"
 #include "ZUNOJTTocSegment.h"
+#include "ZUNOTemporaryFile.h"
 
 namespace {
 std::unique_ptr<ZUNOJTDocument> Load(const std::filesystem::path& path) {
@@ -77,4 +81,33 @@ TEST_F(BrepLoading, SamplePartLoadsItsBrepWithCADTagOnEachCall) {
   reader->GetCADTagFromGUID(breps[0], again);
   EXPECT_EQ(again, first);
   for (const auto& e : ZUNOEventRecorder::Events()) EXPECT_NE(e.kind, ZUNOEventKind::Error) << e.text;
+}
+
+TEST_F(BrepLoading, SampleXTSegmentsGiveOneTransmitFileEach) {
+  struct Case { const char* file; int files; } cases[] = {
+      {"pyopenjt/example_block_jt9.5.jt", 1},
+      {"pyopenjt/example_block_jt10.3.jt", 1},
+      {"delphi-jt-loader/Fan v9.0.jt", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    JT_REQUIRE_SAMPLE(path, c.file);
+    auto doc = Load(path);
+    ASSERT_NE(doc, nullptr);
+    ZUNOJTReaderFile* reader = doc->GetJTReader();
+    ZUNODynamicArray<_GUID> xt = GuidsOfType(*reader, 17);
+    ZUNODynamicArray<ZUNOTemporaryFile*> files;
+    reader->ProcessXTBrep(doc->GetJTDoc(), xt, files, ZUNODynamicArray<_GUID>());
+    ASSERT_EQ(files.GetSize(), c.files);
+    for (int i = 0; i < files.GetSize(); ++i) {
+      const std::string name = files[i]->GetPath().GetPath().toUTF8();
+      std::ifstream in(name, std::ios::binary);
+      std::string head(2, '\0');
+      in.read(&head[0], 2);
+      // A transmit file opens with its text ("**") or binary ("PS") marker.
+      EXPECT_TRUE(head == "**" || head == "PS") << head;
+      std::remove(name.c_str());
+      delete files[i];
+    }
+  }
 }
