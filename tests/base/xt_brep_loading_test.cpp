@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,12 +12,16 @@
 #include <string>
 
 #include "ByteWriter.h"
+#include "ElementWriter.h"
+#include "ZUNOJTOptions.h"
+#include "ZUNOOption.h"
 #include "Cdp2Writer.h"
 #include "JTFileWriter.h"
 #include "ReaderFileAccess.h"
 #include "TempDir.h"
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
+#include "ZUNOJTBrepData.h"
 #include "ZUNOJTCADTag.h"
 #include "ZUNOJTData.h"
 #include "ZUNOJTVisualEntity.h"
@@ -299,4 +304,79 @@ TEST(XTBrepLoading, LinkNeedsChildrenAndFillsOneEntryPerGroup) {
   root->AddGroupChildIndices(g1);
   EXPECT_EQ(f.reader().LinkJTBrepAndVisualization(root, &model), 0u);
   EXPECT_TRUE(model.IsVisualizationProcessed());
+}
+
+namespace {
+// A JT 10 B-rep element without regions and a wireframe without curves, each
+// closed by its trailer without CAD tags.
+std::vector<uint8_t> BrepSegment10() {
+  ByteWriter w;
+  w.i8(1).i32(0);
+  for (int i = 0; i < 10; ++i) w.i32(0);
+  for (int i = 0; i < 7; ++i) w.i32(0);
+  w.u32(0);
+  testjt::ElementStream s(10);
+  s.Element(JTFileWriter::Guid(0x873a70c0, 0x2ac8, 0x11d1, 0x9b6b0080c7bb5997ull), 1, w.bytes());
+  return s.bytes();
+}
+std::vector<uint8_t> WireframeSegment10() {
+  ByteWriter w;
+  w.i8(1).i32(0).i32(0).i32(9).u32(0);
+  testjt::ElementStream s(10);
+  s.Element(JTFileWriter::Guid(0x873a70d0, 0x2ac8, 0x11d1, 0x9b6b0080c7bb5997ull), 2, w.bytes());
+  return s.bytes();
+}
+}  // namespace
+
+TEST(XTBrepLoading, TranslateFreeCurvesDecidesOnWireframes) {
+  struct Case { int option; int breps, wires; } cases[] = {{-1, 1, 1}, {1, 1, 1}, {0, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    ZUNOJTOptions::ResetForTest();
+    if (c.option >= 0) {
+      ZUNOJTOptions::Initialize();
+      ZUNOJTOptions::_pTranslateFreeCurves->SetValue(c.option);
+    }
+    ZUNOEventRecorder::Clear();
+    XTFile f(10, {{1, 2, BrepSegment10()}, {2, 18, WireframeSegment10()}, {3, 17, XT10Bodies(0, {})}});
+    ASSERT_TRUE(f.ok());
+    ZUNOJTData model(true, false, true);
+    ZUNODynamicArray<_GUID> guids;
+    for (uint32_t k : {3u, 2u, 1u}) guids.Add(G(k));
+    f.reader().ProcessJTBrep(&model, guids);
+    EXPECT_EQ(model.GetBrepCount(), c.breps);
+    EXPECT_EQ(model.GetWireFramesCount(), c.wires);
+    ZUNOJTCADTag* tag = nullptr;
+    f.reader().GetCADTagFromGUID(G(2), tag);
+    EXPECT_EQ(tag != nullptr, c.wires == 1);
+  }
+  ZUNOJTOptions::ResetForTest();
+}
+
+TEST(XTBrepLoading, FailingBrepSegmentIsDroppedAndLoadingGoesOn) {
+  ZUNOJTOptions::ResetForTest();
+  ZUNOEventRecorder::Clear();
+  ByteWriter w;
+  w.i8(1).i32(1);  // one region, then counts and packets cut off
+  for (int i = 0; i < 10; ++i) w.i32(1);
+  w.i32(0x7FFFFFF0).i8(1);  // a packet claiming more values than the element holds
+  testjt::ElementStream s(10);
+  s.Element(JTFileWriter::Guid(0x873a70c0, 0x2ac8, 0x11d1, 0x9b6b0080c7bb5997ull), 1, w.bytes());
+  XTFile f(10, {{1, 2, s.bytes()}, {2, 2, BrepSegment10()}});
+  ASSERT_TRUE(f.ok());
+  ZUNOJTData model(true, false, true);
+  ZUNODynamicArray<_GUID> guids;
+  guids.Add(G(1));
+  guids.Add(G(2));
+  f.reader().ProcessJTBrep(&model, guids);
+  ASSERT_EQ(model.GetBrepCount(), 1);
+  const _GUID second = G(2);
+  EXPECT_EQ(std::memcmp(&model.GetBrep(0)->GetSegmentGUID(), &second, sizeof(_GUID)), 0);
+  ZUNOJTCADTag* tag = nullptr;
+  f.reader().GetCADTagFromGUID(G(1), tag);
+  EXPECT_EQ(tag, nullptr);
+  int errors = 0;
+  for (const auto& e : ZUNOEventRecorder::Events())
+    errors += e.kind == ZUNOEventKind::Error && e.text == "Encountered problem in reading input JT file.";
+  EXPECT_EQ(errors, 1);
 }
