@@ -7,13 +7,18 @@
 #include <functional>
 #include <new>
 
+#include "Compress.h"
+#include "HarnessPrimitiveWriter.h"
 #include "SceneGraphWriter.h"
+#include "ZUNOException.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTPartitionNodeData.h"
+#include "ZUNOJTPrimitiveSet.h"
 #include "ZUNOJTRangeLODNodeData.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTextureImageAttributeData.h"
+#include "ZUNOJTWireHarness.h"
 
 // Every operator new of this test program is counted while a case runs, so a
 // std::vector sized from a count shows as well as JTMemoryAlloc does.
@@ -203,6 +208,123 @@ std::vector<Case> Cases() {
          ZUNOJTLSGData lsg;
          lsg.ReadPropertyTableData(r);
          EXPECT_TRUE(lsg.GetPropertyTable().IsEmpty());
+       }},
+      {"wire harness count 0x7FFFFFFF with 8 bytes left", kJT10,
+       [](ByteWriter& w) {
+         harnessw::header(w, {0, 0x7FFFFFFF, 1, 1, 1, 1, 1, 1});
+         w.i32(1).i32(2);  // 8 bytes
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTWireHarness h;
+         h.Read(r);
+         EXPECT_TRUE(h.harnesses.IsEmpty());
+       }},
+      {"wire harness list counts 0x7FFFFFFF after one harness", kJT10,
+       [](ByteWriter& w) {
+         harnessw::header(w, {0, 1, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF});
+         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         w.i32(1).i32(2);                              // 8 bytes
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTWireHarness h;
+         h.Read(r);
+         EXPECT_EQ(h.harnesses.GetSize(), 1);
+         EXPECT_TRUE(h.bundles.IsEmpty());
+       }},
+      {"wire harness spine curve and point counts 0x7FFFFFFF", kJT10,
+       [](ByteWriter& w) {
+         harnessw::header(w, {0, 1, 0, 0, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF});
+         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::spine(w, 0, 1, 2, 3, 0);
+         harnessw::curve(w, 1, 1, 3, 0, {0, 0, 1}, {{{1, 2, 3, 0}}});
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTWireHarness h;
+         h.Read(r);
+         EXPECT_TRUE(h.bundleSpineCurves.IsEmpty());
+         EXPECT_TRUE(h.points.IsEmpty());
+       }},
+      {"curve degree and control points 0x7FFFFFFF", kJT10,
+       [](ByteWriter& w) {
+         harnessw::header(w, {0, 1, 0, 0, 0, 0, 1, 0});
+         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::spine(w, 0, 1, 2, 3, 0);
+         harnessw::curve(w, 0x7FFFFFFF, 0x7FFFFFFF, 4, 0, {1, 2}, {});
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTWireHarness h;
+         h.Read(r);
+         ASSERT_EQ(h.bundleSpineCurves.GetSize(), 1);
+         EXPECT_TRUE(h.bundleSpineCurves[0]->curve->knots.IsEmpty());
+       }},
+      {"curve control points 0x7FFFFFFF after its knots", kJT10,
+       [](ByteWriter& w) { harnessw::curve(w, -0x7FFFFFFF, 0x7FFFFFFF, 3, 0, {1, 2}, {}); },
+       [](ZUNOJTReader* r) {
+         ZUNOJTWireHarness h;
+         std::unique_ptr<NurbsXYZCurve> c(h.ReadXYZCurve(r));
+         EXPECT_EQ(c->knots.GetSize(), 1);
+         EXPECT_TRUE(c->controlPoints.IsEmpty());
+       }},
+      {"negative wire harness counts", kJT10,
+       [](ByteWriter& w) {
+         harnessw::header(w, {0, 1, -1, INT32_MIN, -1, -1, -1, -1});
+         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::trailer(w, {1, 2, 3, 4, 5});
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTWireHarness h;
+         h.Read(r);
+         EXPECT_EQ(h.trailer[4], 5);
+       }},
+      {"primitive set stored size 0x7FFFFFFF", kJT10,
+       [](ByteWriter& w) {
+         primw::header(w, 10, 0, 0, 0, 0, 1, 0);
+         w.i32(0x7FFFFFFF).i32(0x7FFFFFFF).i32(1).i32(2);  // sizes, 8 bytes
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTPrimitiveSet p;
+         p.Read(r);
+         EXPECT_EQ(p.data, nullptr);
+       }},
+      {"primitive set inflated size 0x7FFFFFFF", kJT10,
+       [](ByteWriter& w) {
+         primw::header(w, 10, 0, 0, 0, 0, 1, 0);
+         primw::zlibBlock(w, 0x7FFFFFFF, testjt::ZlibCompress(std::vector<uint8_t>(64, 7)));
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTPrimitiveSet p;
+         p.Read(r);
+         EXPECT_EQ(p.data, nullptr);
+       }},
+      {"primitive set raw size 0x7FFFFFFF", kJT10,
+       [](ByteWriter& w) {
+         primw::header(w, 10, 0, 0, 0, 0, 1, 0);
+         w.i32(0x7FFFFFFF).i32(0).i32(1).i32(2);  // sizes, 8 bytes
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTPrimitiveSet p;
+         p.Read(r);
+         EXPECT_EQ(p.data, nullptr);
+       }},
+      {"primitive set negative sizes", kJT10,
+       [](ByteWriter& w) {
+         primw::header(w, 10, 0, 0, 0, 0, 1, 0);
+         w.i32(-1).i32(-1).i32(1).i32(2);  // sizes, 8 bytes
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTPrimitiveSet p;
+         p.Read(r);
+         EXPECT_EQ(p.data, nullptr);
+       }},
+      {"primitive set packet word count 0x7FFFFFFF", kJT9,
+       [](ByteWriter& w) {
+         primw::header(w, 9, 0, 0, 0, 0, 1, 1);
+         w.i8(0).u8(0).i32(0x7FFFFFFF);  // flag, null codec, word count, no words
+       },
+       [](ZUNOJTReader* r) {
+         ZUNOJTPrimitiveSet p;
+         EXPECT_THROW(p.Read(r), Zk_Exception);
+         EXPECT_EQ(p.params1, nullptr);
        }},
   };
 }
