@@ -69,6 +69,20 @@ void TextureUpToImages(ByteWriter& w) {
   w.u8(1);  // inline-image flag
 }
 
+// JT 10 primitive set byte block with the given sizes and `after` bytes.
+std::function<void(ByteWriter&)> PrimitiveBlock(int32_t uncompressed, int32_t compressed, size_t after) {
+  return [=](ByteWriter& w) {
+    primw::header(w, 10, 0, 0, 0, 0, 1, 0);
+    w.i32(uncompressed).i32(compressed).zeros(after);
+  };
+}
+
+void ReadsNoBlock(ZUNOJTReader* r) {
+  ZUNOJTPrimitiveSet p;
+  p.Read(r);
+  EXPECT_EQ(p.data, nullptr);
+}
+
 std::vector<Case> Cases() {
   return {
       {"child count 0x7FFFFFFF with 8 bytes left", kJT10,
@@ -222,7 +236,7 @@ std::vector<Case> Cases() {
       {"wire harness list counts 0x7FFFFFFF after one harness", kJT10,
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          w.i32(1).i32(2);                              // 8 bytes
        },
        [](ZUNOJTReader* r) {
@@ -234,7 +248,7 @@ std::vector<Case> Cases() {
       {"wire harness spine curve and point counts 0x7FFFFFFF", kJT10,
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 0, 0, 0, 0x7FFFFFFF, 0x7FFFFFFF});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          harnessw::spine(w, 0, 1, 2, 3, 0);
          harnessw::curve(w, 1, 1, 3, 0, {0, 0, 1}, {{{1, 2, 3, 0}}});
        },
@@ -247,7 +261,7 @@ std::vector<Case> Cases() {
       {"curve degree and control points 0x7FFFFFFF", kJT10,
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 0, 0, 0, 1, 0});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          harnessw::spine(w, 0, 1, 2, 3, 0);
          harnessw::curve(w, 0x7FFFFFFF, 0x7FFFFFFF, 4, 0, {1, 2}, {});
        },
@@ -268,7 +282,7 @@ std::vector<Case> Cases() {
       {"negative wire harness counts", kJT10,
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, -1, INT32_MIN, -1, -1, -1, -1});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          harnessw::trailer(w, {1, 2, 3, 4, 5});
        },
        [](ZUNOJTReader* r) {
@@ -276,46 +290,15 @@ std::vector<Case> Cases() {
          h.Read(r);
          EXPECT_EQ(h.trailer[4], 5);
        }},
-      {"primitive set stored size 0x7FFFFFFF", kJT10,
-       [](ByteWriter& w) {
-         primw::header(w, 10, 0, 0, 0, 0, 1, 0);
-         w.i32(0x7FFFFFFF).i32(0x7FFFFFFF).i32(1).i32(2);  // sizes, 8 bytes
-       },
-       [](ZUNOJTReader* r) {
-         ZUNOJTPrimitiveSet p;
-         p.Read(r);
-         EXPECT_EQ(p.data, nullptr);
-       }},
+      {"primitive set stored size 0x7FFFFFFF", kJT10, PrimitiveBlock(0x7FFFFFFF, 0x7FFFFFFF, 8), ReadsNoBlock},
       {"primitive set inflated size 0x7FFFFFFF", kJT10,
        [](ByteWriter& w) {
          primw::header(w, 10, 0, 0, 0, 0, 1, 0);
          primw::zlibBlock(w, 0x7FFFFFFF, testjt::ZlibCompress(std::vector<uint8_t>(64, 7)));
        },
-       [](ZUNOJTReader* r) {
-         ZUNOJTPrimitiveSet p;
-         p.Read(r);
-         EXPECT_EQ(p.data, nullptr);
-       }},
-      {"primitive set raw size 0x7FFFFFFF", kJT10,
-       [](ByteWriter& w) {
-         primw::header(w, 10, 0, 0, 0, 0, 1, 0);
-         w.i32(0x7FFFFFFF).i32(0).i32(1).i32(2);  // sizes, 8 bytes
-       },
-       [](ZUNOJTReader* r) {
-         ZUNOJTPrimitiveSet p;
-         p.Read(r);
-         EXPECT_EQ(p.data, nullptr);
-       }},
-      {"primitive set negative sizes", kJT10,
-       [](ByteWriter& w) {
-         primw::header(w, 10, 0, 0, 0, 0, 1, 0);
-         w.i32(-1).i32(-1).i32(1).i32(2);  // sizes, 8 bytes
-       },
-       [](ZUNOJTReader* r) {
-         ZUNOJTPrimitiveSet p;
-         p.Read(r);
-         EXPECT_EQ(p.data, nullptr);
-       }},
+       ReadsNoBlock},
+      {"primitive set raw size 0x7FFFFFFF", kJT10, PrimitiveBlock(0x7FFFFFFF, 0, 8), ReadsNoBlock},
+      {"primitive set negative sizes", kJT10, PrimitiveBlock(-1, -1, 8), ReadsNoBlock},
       {"primitive set packet word count 0x7FFFFFFF", kJT9,
        [](ByteWriter& w) {
          primw::header(w, 9, 0, 0, 0, 0, 1, 1);

@@ -21,8 +21,8 @@ const std::array<int32_t, 5> kTrailer = {61, 62, 63, 64, 65};
 ByteWriter FullBlock() {
   ByteWriter w;
   harnessw::header(w, {77, 2, 1, 1, 1, 1, 2, 2});
-  w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);        // harness 1
-  w.i32(11).i32(12).i32(13).i32(14).i32(15).i32(16);  // harness 2
+  harnessw::harness(w, 1);
+  harnessw::harness(w, 11);
   w.i32(21).i32(22).i32(23);                          // bundle
   w.i32(31).i32(32).i32(33);                          // wire values
   w.f32(0.25f).f32(0.5f).f32(0.75f).f32(1.0f);        // wire colour
@@ -180,14 +180,14 @@ TEST(WireHarness, CountsTheBytesCannotHold) {
       {"bundle count beyond the bytes keeps the harness",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 2, 0, 0, 0, 0, 0});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          w.i32(21).i32(22).i32(23);                    // one bundle of two
        },
        {1, 0, 0, 0, 0, 0, 0}, true, nullptr},
       {"negative counts read no records and go on",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, -1, -3, 1, INT_MIN, -2, -1});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          w.i32(41).i32(42);                            // wire segment
          harnessw::trailer(w, kTrailer);
        },
@@ -196,14 +196,14 @@ TEST(WireHarness, CountsTheBytesCannotHold) {
       {"a wire needs 32 bytes",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 1, 0, 0, 0, 0});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          w.zeros(31);                                  // one byte short of a wire
        },
        {1, 0, 0, 0, 0, 0, 0}, true, nullptr},
       {"the next spine curve must still fit",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 0, 0, 0, 2, 0});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          harnessw::spine(w, 0, 1, 2, 3, 0);
          harnessw::curve(w, 0, 0, 3, 0, {0.5}, {});    // one knot: 50 bytes in all
          w.zeros(40);                                  // 2 short of the next record
@@ -213,7 +213,7 @@ TEST(WireHarness, CountsTheBytesCannotHold) {
       {"knots beyond the bytes keep the spine curve",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 0, 0, 0, 1, 1});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          harnessw::spine(w, 3, 10, 20, 30, 4);
          harnessw::curve(w, 1000, 0, 3, 0, {1, 2, 3}, {});  // 1001 knots, 3 there
        },
@@ -227,7 +227,7 @@ TEST(WireHarness, CountsTheBytesCannotHold) {
       {"homogeneous control points need 32 bytes each",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 0, 0, 0, 1, 0});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          harnessw::spine(w, 0, 1, 2, 3, 0);
          harnessw::curve(w, 0, 2, 4, 0, {0, 0, 1}, {});
          w.zeros(48);  // two plain points' worth
@@ -244,7 +244,7 @@ TEST(WireHarness, CountsTheBytesCannotHold) {
       {"degree + 1 + control points in 64 bits",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 0, 0, 0, 1, 0});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          harnessw::spine(w, 0, 1, 2, 3, 0);
          harnessw::curve(w, INT_MAX, 1, 3, 0, {}, {{{1, 2, 3, 0}}});
        },
@@ -257,7 +257,7 @@ TEST(WireHarness, CountsTheBytesCannotHold) {
       {"point count beyond the bytes",
        [](ByteWriter& w) {
          harnessw::header(w, {0, 1, 0, 0, 0, 1, 0, 3});
-         w.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6);  // harness
+         harnessw::harness(w);
          w.i32(51).i32(52);                            // branch node
          w.f32(1).f32(2).f32(3).f32(4).f32(5).f32(6);  // two points of three
        },
@@ -308,7 +308,8 @@ TEST(WireHarness, CopiesAreDeep) {
   {
     ByteWriter small;
     harnessw::header(small, {0, 1, 0, 0, 0, 0, 0, 1});
-    small.i32(1).i32(2).i32(3).i32(4).i32(5).i32(6).f32(1).f32(2).f32(3);
+    harnessw::harness(small);
+    small.f32(1).f32(2).f32(3);  // point
     harnessw::trailer(small, kTrailer);
     auto rs = MemReader(small, kJT10);
     assigned.Read(rs.get());

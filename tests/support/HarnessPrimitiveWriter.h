@@ -19,6 +19,11 @@ inline void header(ByteWriter& w, const Counts& c) {
   w.i32(c.lead).i32(c.harness).i32(c.bundle).i32(c.wire).i32(c.segment).i32(c.branch).i32(c.spine).i32(c.point);
 }
 
+// Harness record: six Int32 in file order, first .. first + 5.
+inline void harness(ByteWriter& w, int32_t first = 1) {
+  for (int32_t i = 0; i < 6; ++i) w.i32(first + i);
+}
+
 // Curve record: degree, control-point count, dimension, fourth value, then the
 // knots as doubles and each point's first `dimension == 4 ? 4 : 3` values.
 inline void curve(ByteWriter& w, int32_t degree, int32_t points, int32_t dimension, int32_t fourth,
