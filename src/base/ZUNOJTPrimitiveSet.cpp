@@ -11,9 +11,9 @@
 
 namespace {
 
-// Deflate emits at most 258 bytes per two bits of stored data, so a stream of
-// n bytes never inflates beyond 1032 n: the output block needs no more room,
-// whatever size the data declare.
+// A deflate match copies at most 258 bytes and costs at least two bits (a
+// length and a distance code), so n stored bytes never inflate beyond 1032 n:
+// the output block needs no more room, whatever size the data declare.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
 CompressedParams* CopyParams(const CompressedParams* p) { return p ? new CompressedParams(*p) : nullptr; }
