@@ -4,6 +4,28 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <locale.h>
+
+namespace {
+// snprintf and strtod follow the thread's LC_NUMERIC; while one of these is
+// alive the calling thread uses a C locale object instead.
+class CNumericScope {
+public:
+  CNumericScope() : previous_(C() ? uselocale(C()) : static_cast<locale_t>(0)) {}
+  ~CNumericScope() {
+    if (previous_) uselocale(previous_);
+  }
+  CNumericScope(const CNumericScope&) = delete;
+  CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+  static locale_t C() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+  }
+  locale_t previous_;
+};
+}  // namespace
 
 ZUNOString ZUNONumFormatter::FormatInt(int64_t value) const {
   char buf[32];
@@ -11,9 +33,10 @@ ZUNOString ZUNONumFormatter::FormatInt(int64_t value) const {
   return ZUNOString(buf);
 }
 
-ZUNOString ZUNONumFormatter::FormatDouble(double value, int precision) const {
+ZUNOString ZUNONumFormatter::FormatDouble(double value) const {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", precision, value);
+  CNumericScope c;
+  std::snprintf(buf, sizeof buf, "%g", value);
   return ZUNOString(buf);
 }
 
@@ -42,7 +65,11 @@ bool ZUNOStrToNumFormatter::FormatStrToDouble(const ZUNOString& text, double& va
   std::string s;
   if (!asciiOnly(text, s) || s.empty()) return false;
   char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
+  double v;
+  {
+    CNumericScope c;
+    v = std::strtod(s.c_str(), &end);
+  }
   if (end == s.c_str()) return false;
   while (*end == ' ' || *end == '\t') ++end;
   if (*end) return false;

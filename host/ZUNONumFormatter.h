@@ -1,4 +1,5 @@
-// Host number formatting and parsing in the C locale.
+// Host number formatting and parsing in the C locale, whatever the process's
+// LC_NUMERIC (the decimal separator is always '.').
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -10,7 +11,8 @@ class ZUNONumFormatter {
 public:
   explicit ZUNONumFormatter(const char* locale = "C") { (void)locale; }
   ZUNOString FormatInt(int64_t value) const;
-  ZUNOString FormatDouble(double value, int precision = 6) const;
+  // The C "%g" form: at most 6 significant digits, no trailing zeros (1.5 gives "1.5").
+  ZUNOString FormatDouble(double value) const;
 };
 
 class ZUNOStrToNumFormatter {

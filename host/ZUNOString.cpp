@@ -88,6 +88,14 @@ int ZUNOString::lastIndexOf(const ZUNOString& what, int start) const {
   return r >= start ? r : -1;
 }
 
+bool ZUNOString::startsWith(const ZUNOString& prefix) const {
+  return prefix.s_.size() <= s_.size() && s_.compare(0, prefix.s_.size(), prefix.s_) == 0;
+}
+
+bool ZUNOString::endsWith(const ZUNOString& suffix) const {
+  return suffix.s_.size() <= s_.size() && s_.compare(s_.size() - suffix.s_.size(), suffix.s_.size(), suffix.s_) == 0;
+}
+
 ZUNOString ZUNOString::substring(int begin, int end) const {
   int n = static_cast<int>(s_.size());
   if (end < 0 || end > n) end = n;

@@ -32,6 +32,9 @@ public:
   int lastIndexOf(const ZUNOString& what) const;
   // The last occurrence that begins at or after start; -1 when there is none.
   int lastIndexOf(const ZUNOString& what, int start) const;
+  // Exact comparison of the leading or trailing code units; an empty text matches.
+  bool startsWith(const ZUNOString& prefix) const;
+  bool endsWith(const ZUNOString& suffix) const;
   ZUNOString substring(int begin, int end = -1) const;
   ZUNOString toLower() const;
   ZUNOString toUpper() const;

@@ -435,7 +435,7 @@ TEST_F(LSGTree, PropertyTableEffects) {
       {"LODLabel", [&] { EXPECT_EQ(part->GetLODLabels(), (ZUNODynamicArray<ZUNOString>{ZUNOString("LODLabel0")})); }},
       {"user properties", [&] {
          EXPECT_EQ(PropertyRows(g.Node(3)),
-                   (std::vector<std::string>{"[wheel]", "Color,1,red", "Mass,3,1.500000", "Count,2,-7", "Ref,4,",
+                   (std::vector<std::string>{"[wheel]", "Color,1,red", "Mass,3,1.5", "Count,2,-7", "Ref,4,",
                                              "When,5,2021/01/05-09:03:07", "LODLab,1,x", "red,1,x"}));
          EXPECT_TRUE(PropertyRows(g.Node(4)).empty());
          EXPECT_TRUE(PropertyRows(part).empty());
