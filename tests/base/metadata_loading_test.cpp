@@ -31,9 +31,11 @@ _GUID SegmentGuid(uint32_t n) { return JTFileWriter::Guid(0x5e600000 + n, 0x1111
 
 // A meta-data segment whose one element has the given object type (the
 // reader keeps that type, so each object tells which segment it came from).
+// As a JT 9 property element the body is its seven leading bytes and the
+// end mark (a key of count 0).
 std::vector<uint8_t> MetaSegment(const _GUID& elementType) {
   testjt::ElementStream s(9);
-  s.Element(elementType, 1, {0, 0, 0, 0});
+  s.Element(elementType, 1, std::vector<uint8_t>(7 + 4, 0));
   return testjt::CompressedData(s.bytes(), testjt::Codec::Zlib);
 }
 

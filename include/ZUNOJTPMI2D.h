@@ -1,0 +1,36 @@
+// PMI record with 2D content: the base data, the 2D texts (only their start
+// point is kept) and the polyline.
+#pragma once
+#include "ZUNODynamicArray.h"
+#include "ZUNOJTPMIBaseData.h"
+#include "ZUNOPoint2D.h"
+
+class ZUNOJT2DTextData;
+class ZUNOJTPMIPolyline;
+
+class ZUNOJT_EXPORT ZUNOJTPMI2D : public ZUNOJTPMIBaseData {
+public:
+  ZUNOJTPMI2D() = default;
+  // Owns its polyline: copies are refused.
+  ZUNOJTPMI2D(const ZUNOJTPMI2D&) = delete;
+  ZUNOJTPMI2D& operator=(const ZUNOJTPMI2D&) = delete;
+  ~ZUNOJTPMI2D() override;
+
+  // Base data, U32 text count, the 2D text records, then always a new
+  // polyline. The text start point is the leftmost of the first and the last
+  // text (a tie keeps the first). A null reader reads nothing.
+  void ReadPMI2DData(ZUNOJTReader* reader, int version);
+
+  int Get2DTextCount() const { return textCount_; }
+  // Null until a record was read.
+  const ZUNOJTPMIPolyline* GetPolyline() const { return polyline_; }
+  // The text start point chosen while reading.
+  void GetTextStartPointForVisualization(ZUNOPoint2D& point) const { point = textStart_; }
+
+protected:
+  int textCount_ = 0;
+  // Texts are not kept; the list stays empty.
+  ZUNODynamicArray<ZUNOJT2DTextData*> texts_;
+  ZUNOJTPMIPolyline* polyline_ = nullptr;
+  ZUNOPoint2D textStart_;
+};

@@ -1,0 +1,95 @@
+// Bounded reads shared by the PMI records and the property meta-data reader.
+//
+// Every count is checked against the bytes that remain before anything is
+// allocated or looped over. A count of 0 or less reads nothing more and is
+// not an error. A positive count that the remaining bytes cannot hold leaves
+// the reader exhausted with its overrun flag set: that fails the element,
+// and every loop over records stops as soon as the flag is set.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "JTMemory.h"
+#include "ZUNODynamicArray.h"
+#include "ZUNOJTProperty.h"
+#include "ZUNOJTReader.h"
+#include "ZUNOJTTypes.h"
+#include "ZUNOString.h"
+
+namespace jt::pmi {
+
+// Smallest stream sizes of the records, for the count checks. v is the PMI
+// version of the element.
+constexpr uint64_t kMinPropertyBytes = 4 + 1 + 4 + 1;        // two empty texts and their bytes
+constexpr uint64_t kMin2DTextBytes = 4 * 3 + 4 * 7 + 4 + 4;  // ten values, two empty counts
+constexpr uint64_t kMinModelViewBytes = 4 * 19 + 4;          // 19 values, no property
+constexpr uint64_t kAssociationBytes = 5 * 4;
+constexpr uint64_t kMinPolygonBytes = 4 * 4;                 // four empty vectors
+constexpr uint64_t kUserAttributeBytes = 2 * 4;
+constexpr uint64_t kMinGroupItemBytes = 3 * 4;               // type and two values
+constexpr uint64_t MinBaseDataBytes(int v) { return 4 + 1 + 4 + (v > 4 ? 1 : 0); }
+constexpr uint64_t MinPolylineBytes(int v) { return 4 + (v > 4 ? 3 * 4 : 0); }
+constexpr uint64_t Min2DDataBytes(int v) { return MinBaseDataBytes(v) + 4 + MinPolylineBytes(v); }
+constexpr uint64_t Min3DDataBytes(int v) { return MinBaseDataBytes(v) + 4 + 2 + 4 + 4; }
+constexpr uint64_t MinEntityBytes(int v) { return Min2DDataBytes(v) + 4 + 2 * 4 + 2 * 2 + (v >= 7 ? 2 : 0); }
+
+// True when count > 0 items of at least minBytes each can follow.
+inline bool HaveItems(ZUNOJTReader* r, int64_t count, uint64_t minBytes) {
+  return count > 0 && r->AcceptCount(count, minBytes);
+}
+
+// Moves past count items of itemBytes each.
+inline void SkipItems(ZUNOJTReader* r, int64_t count, uint64_t itemBytes) {
+  if (HaveItems(r, count, itemBytes)) r->Seek(r->Tell() + static_cast<uint64_t>(count) * itemBytes);
+}
+
+// An I32 count, then that many I32 (or F32) values.
+inline ZUNODynamicArray<int> ReadInts(ZUNOJTReader* r) {
+  ZUNODynamicArray<int> out;
+  const int n = r->ReadInt32();
+  if (!HaveItems(r, n, 4)) return out;
+  out.Resize(n);
+  for (int i = 0; i < n; ++i) out[i] = r->ReadInt32();
+  return out;
+}
+
+inline ZUNODynamicArray<float> ReadFloats(ZUNOJTReader* r) {
+  ZUNODynamicArray<float> out;
+  const int n = r->ReadInt32();
+  if (!HaveItems(r, n, 4)) return out;
+  out.Resize(n);
+  for (int i = 0; i < n; ++i) out[i] = r->ReadSingle();
+  return out;
+}
+
+// MbString record: an I32 count and that many 16-bit units. A count of 0 or
+// less gives a record of count 0.
+inline MbString* ReadText(ZUNOJTReader* r) {
+  MbString* s = new MbString();
+  const int n = r->ReadInt32();
+  if (!HaveItems(r, n, 2)) return s;
+  s->units = static_cast<uint16_t*>(JTMemoryAlloc(static_cast<uint64_t>(n) * 2));
+  s->count = n;
+  for (int i = 0; i < n; ++i) s->units[i] = r->ReadUInt16();
+  return s;
+}
+
+// The units up to the first 0 unit, as a zero-terminated copy would give them.
+inline ZUNOString TextOf(const MbString& s) {
+  std::u16string units;
+  for (int i = 0; i < s.count && s.units[i] != 0; ++i) units.push_back(static_cast<char16_t>(s.units[i]));
+  return ZUNOString(units);
+}
+
+// An I32 count, then that many properties appended to list (owned there).
+inline void ReadProperties(ZUNOJTReader* r, int version, ZUNODynamicArray<ZUNOJTProperty*>& list) {
+  const int count = r->ReadInt32();
+  if (!HaveItems(r, count, kMinPropertyBytes)) return;
+  for (int i = 0; i < count && !r->HasOverrun(); ++i) {
+    ZUNOJTProperty* p = new ZUNOJTProperty();
+    list.Add(p);
+    p->Read(r, version);
+  }
+}
+
+}  // namespace jt::pmi
