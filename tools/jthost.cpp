@@ -1,7 +1,7 @@
 // Host program: drives one document on a JT file the way the host would.
 //
 //   jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree]
-//          [--visualization] [--breps] [--active] FILE.jt
+//          [--visualization] [--breps] [--pmi] [--active] FILE.jt
 //
 // Prints one "key: value" line per fact, then the recorded events. Exit 0 on
 // success, 1 when the document could not be made or the load failed (the
@@ -28,13 +28,16 @@
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTIxoTriStrips.h"
+#include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTLSGData.h"
+#include "ZUNOJTMetaData.h"
 #include "ZUNOJTOccurrenceData.h"
 #include "ZUNOJTPartitionNodeData.h"
 #include "ZUNOJTReaderFile.h"
 #include "ZUNOJTShapeLOD.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTocSegment.h"
+#include "ZUNOJTTools.h"
 #include "ZUNOJTVisualEntity.h"
 #include "ZUNOOption.h"
 #include "ZUNORepresentation.h"
@@ -47,6 +50,7 @@ struct Settings {
   bool tree = false;
   bool visualization = false;
   bool breps = false;
+  bool pmi = false;
   bool active = false;
   const char* file = nullptr;
 };
@@ -54,8 +58,8 @@ struct Settings {
 int usage(const char* problem) {
   std::fprintf(stderr, "jthost: %s\n", problem);
   std::fprintf(stderr,
-               "usage: jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree] [--visualization] [--breps] [--active] "
-               "FILE.jt\n");
+               "usage: jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree] [--visualization] [--breps] [--pmi] "
+               "[--active] FILE.jt\n");
   return 2;
 }
 
@@ -109,6 +113,8 @@ int parse(int argc, char** argv, Settings& s) {
       s.visualization = true;
     } else if (a == "--breps") {
       s.breps = true;
+    } else if (a == "--pmi") {
+      s.pmi = true;
     } else if (a == "--active") {
       s.active = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -317,6 +323,7 @@ void printUserProperties(ZUNOJTDocument& doc) {
   int containers = 0;
   exporter->GetNumberOfUserPropertyContainers(containers);
   std::printf("user_property_containers: %d\n", containers);
+  int total = 0;
   for (int i = 0; i < containers; ++i) {
     ZUNOIdentifier container;
     exporter->GetIthUserPropertyContainer(i, container);
@@ -325,6 +332,7 @@ void printUserProperties(ZUNOJTDocument& doc) {
     exporter->GetNameOfUserPropertyContainer(container, name);
     exporter->GetNumberOfPropertiesInContainer(container, properties);
     std::printf("  container %d: \"%s\" properties=%d\n", i, name.toUTF8().c_str(), properties);
+    total += properties;
     for (int k = 0; k < properties; ++k) {
       ZUNOIdentifier property;
       ZUNOString key, value;
@@ -334,6 +342,7 @@ void printUserProperties(ZUNOJTDocument& doc) {
       std::printf("    %s = %s (type %d)\n", key.toUTF8().c_str(), value.toUTF8().c_str(), type);
     }
   }
+  std::printf("user_properties: %d\n", total);
 }
 
 // Loads the shape LODs and reads the visual-entity tree.
@@ -375,6 +384,51 @@ void printBreps(ZUNOJTDocument& doc) {
     std::remove(ZUNOFilePath::ToNative(files[i]->GetPath().GetPath()).c_str());
     delete files[i];
   }
+}
+
+// Reads the first element of every PMI (3) and meta-data (4) segment, in
+// table order, into a fresh meta-data object, whatever the file's version.
+void printPMI(ZUNOJTDocument& doc) {
+  constexpr int kSegmentPMI = 3, kSegmentMetaData = 4;
+  const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+  ZUNOJTReaderFile* reader = doc.GetJTReader();
+  ZUNOJTTocSegment* toc = reader ? reader->GetTocHandle().get() : nullptr;
+  int elements = 0, failed = 0, generic = 0, views = 0, entities = 0;
+  std::map<int, int> types;
+  const bool opened = reader && reader->GetBinaryBuffer();
+  for (int i = 0; toc && i < toc->GetEntryCount(); ++i) {
+    int type = 0;
+    if (!toc->IsEntryUsable(i) || !reader->GetSegmentType(toc->GetEntries()[i].segmentId, type)) continue;
+    if (type != kSegmentPMI && type != kSegmentMetaData) continue;
+    reader->Seek(toc->GetEntries()[i].segmentOffset);
+    reader->ClearOverrun();
+    int segmentType = 0, length = 0;
+    _GUID guid;
+    ZUNOJTTools::ReadSegHeader(reader, segmentType, length, guid);
+    ZUNOJTMetaData meta;
+    const size_t errorsBefore = ZUNOEventRecorder::Count(ZUNOEventKind::Error);
+    try {
+      ZUNOJTTools::ReadMetaData(reader, &meta);
+    } catch (const std::exception& e) {
+      ZUNOErrorEvent::Fire(e.what());
+    }
+    if (meta.GetElementGUID() != kPMIManager) continue;
+    ++elements;
+    if (ZUNOEventRecorder::Count(ZUNOEventKind::Error) > errorsBefore) ++failed;
+    generic += meta.GetGenericEntsCount();
+    views += meta.GetModelViewCount();
+    entities += meta.GetPMIEntsCount();
+    for (int k = 0; k < meta.GetGenericEntsCount(); ++k) ++types[meta.GetGenericEnts(k)->GetEntityType()];
+  }
+  if (opened) reader->ReleaseBinaryBuffer();
+  std::string typeText;
+  for (const auto& t : types) typeText += (typeText.empty() ? "" : " ") + std::to_string(t.first) + ":" + std::to_string(t.second);
+  std::printf("pmi_elements: %d\n", elements);
+  std::printf("pmi_failed: %d\n", failed);
+  std::printf("pmi_generic_entities: %d\n", generic);
+  std::printf("pmi_entity_types: %s\n", typeText.empty() ? "none" : typeText.c_str());
+  std::printf("pmi_model_views: %d\n", views);
+  std::printf("pmi_entities: %d\n", entities);
 }
 
 void printEvents() {
@@ -431,6 +485,7 @@ int main(int argc, char** argv) {
       printUserProperties(doc);
       if (s.visualization) printVisualization(doc);
       if (s.breps) printBreps(doc);
+      if (s.pmi) printPMI(doc);
     }
   }
   printEvents();
