@@ -1,10 +1,46 @@
-// Test access to the user-property container of ZUNOJTMetaData, which the
-// property meta-data reader fills.
+// Test access to the members of ZUNOJTMetaData and of the PMI records that
+// no accessor of theirs hands out.
 #pragma once
+#include <vector>
+
+#include "ZUNOJTAssociation.h"
+#include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
+#include "ZUNOJTModelView.h"
+#include "ZUNOJTPMIPolygonData.h"
 
 struct ZUNOJTMetaDataTestAccess {
   static void SetUserProperties(ZUNOJTMetaData& m, const ZUNOPropertyContainerHandle& properties) {
     m.userProperties_ = properties;
+  }
+  static int Version(const ZUNOJTMetaData& m) { return m.pmiVersion_; }
+  static int DesignGroups(const ZUNOJTMetaData& m) { return m.designGroupCount_; }
+  static int AnnouncedEntities(const ZUNOJTMetaData& m) { return m.announcedEntityCount_; }
+  static const ZUNODynamicArray<ZUNOString>& Strings(const ZUNOJTMetaData& m) { return m.stringTable_; }
+  static const ZUNODynamicArray<ZUNOJTModelView*>& ModelViews(const ZUNOJTMetaData& m) { return m.modelViews_; }
+  static const ZUNODynamicArray<ZUNOJTAssociation*>& Associations(const ZUNOJTMetaData& m) {
+    return m.associations_;
+  }
+  static const ZUNODynamicArray<ZUNOJTPMIPolygonData*>& Polygons(const ZUNOJTMetaData& m) { return m.polygons_; }
+  static const ZUNODynamicArray<int>& CADTagKinds(const ZUNOJTMetaData& m) { return m.cadTagKinds_; }
+  static const ZUNODynamicArray<int>& CADTagValues32(const ZUNOJTMetaData& m) { return m.cadTagValues32_; }
+  static const ZUNODynamicArray<int>& CADTagValues64(const ZUNOJTMetaData& m) { return m.cadTagValues64_; }
+  static const std::vector<int>& CADTagIndices(const ZUNOJTMetaData& m) { return m.cadTagIndices_; }
+  // Sizes of the six per-kind lists: notes, surface finishes, feature
+  // control frames, dimensions, datums, datum targets.
+  static std::vector<int> KindSizes(const ZUNOJTMetaData& m) {
+    return {m.notes_.GetSize(),  m.surfaceFinishes_.GetSize(), m.featureControlFrames_.GetSize(),
+            m.dimensions_.GetSize(), m.datums_.GetSize(),        m.datumTargets_.GetSize()};
+  }
+};
+
+struct ZUNOJTPMIRecordTestAccess {
+  // The flags a, b, c and the value d of a polygon.
+  static std::vector<int> Polygon(const ZUNOJTPMIPolygonData& p) {
+    return {p.a_, p.b_, p.c_, p.d_};
+  }
+  // Optional float arrays 1, 2 and 3.
+  static std::vector<ZUNODynamicArray<float>> OptionalFloats(const ZUNOJTPMIPolygonData& p) {
+    return {p.optional1_, p.optional2_, p.optional3_};
   }
 };
