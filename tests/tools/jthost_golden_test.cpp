@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ElementWriter.h"
+#include "Samples.h"
 #include "SceneFile.h"
 #include "SceneGraphElements.h"
 #include "ShapeLODWriter.h"
@@ -118,6 +119,47 @@ TEST(HostProgram, AssemblyAndPartGolden) {
   const std::string folder = dir.path().string();
   ExpectGolden("assembly.txt", Replace(RunHost("--tree --option TranslateUserDefinedAttributes=1 " + root), folder, "<dir>"));
   ExpectGolden("part_visualization.txt", Replace(RunHost("--visualization --lod 2 " + part), folder, "<dir>"));
+}
+
+// The user-property and PMI lines on sample files: each expected line is in
+// the output, and the program exits 0.
+TEST(HostProgram, UserPropertiesAndPMIOnSamples) {
+  if (!std::filesystem::exists(SamplesDir())) GTEST_SKIP() << "samples folder " << SamplesDir() << " not found";
+  const std::string uda = "--option TranslateUserDefinedAttributes=1 ";
+  struct Case {
+    std::string arguments;
+    const char* file;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {uda, "pyopenjt/example_block_jt9.5.jt",
+       {"user_property_containers: 4", "user_properties: 16", "  container 2: \"example_block_nx8.5\" properties=5",
+        "  container 3: \"example_block_750\" properties=11", "    Translation Date:: = 2021/02/26-11:33:14 (type 5)",
+        "    Name:: = example_block_750 (type 1)"}},
+      {uda, "pyopenjt/example_block_jt10.3.jt", {"user_property_containers: 4", "user_properties: 14"}},
+      {uda, "pyopenjt/fishing_reel/part1.jt", {"user_property_containers: 2", "user_properties: 4"}},
+      {"", "pyopenjt/example_block_jt9.5.jt", {"user_property_containers: 2", "user_properties: 0"}},
+      {"--pmi ", "pyopenjt/example_block_jt10.3.jt",
+       {"pmi_elements: 1", "pmi_failed: 0", "pmi_generic_entities: 1", "pmi_entity_types: 784:1",
+        "pmi_model_views: 8", "pmi_entities: 0"}},
+      {"--pmi ", "delphi-jt-loader/butterflyvalve_v8.0.jt",
+       {"pmi_elements: 9", "pmi_failed: 0", "pmi_entities: 0"}},
+      {"--pmi ", "pyopenjt/san2.jt", {"pmi_elements: 55", "pmi_failed: 0"}},
+      {"--pmi ", "delphi-jt-loader/Pump v9.5.jt",
+       {"pmi_elements: 5", "pmi_failed: 5", "pmi_generic_entities: 0", "pmi_entity_types: none", "pmi_entities: 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments + c.file);
+    const std::string out = RunHost(c.arguments + "'" + (SamplesDir() / c.file).string() + "'; echo \"exit: $?\"");
+    for (const std::string& line : c.lines) EXPECT_NE(out.find("\n" + line + "\n"), std::string::npos) << line;
+    EXPECT_NE(out.find("\nresult: 0x0\n"), std::string::npos);
+    EXPECT_NE(out.find("\nexit: 0\n"), std::string::npos);
+  }
+  // One error event per failed element.
+  const std::string pump = RunHost("--pmi '" + (SamplesDir() / "delphi-jt-loader/Pump v9.5.jt").string() + "'");
+  size_t errors = 0;
+  for (size_t at = 0; (at = pump.find("\nerror: Encountered problem in reading input JT file.", at)) != std::string::npos; ++at)
+    ++errors;
+  EXPECT_EQ(errors, 5u);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-# Runs the host program on every sample file (with --tree) and checks that it
+# Runs the host program on every sample file (with --tree and --pmi) and checks that it
 # exits 0 and prints the facts it must. Without samples it says so, and
 # CTest counts the test as skipped.
 #   cmake -DJTHOST=<program> -DSAMPLES=<folder> -P jthost_samples.cmake
@@ -10,9 +10,10 @@ list(LENGTH files count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no .jt files under ${SAMPLES}")
 endif()
-set(keys result version document_type units toc_entries segments nodes partitions partitions_resolved tree)
+set(keys result version document_type units toc_entries segments nodes partitions partitions_resolved tree
+    user_properties pmi_elements pmi_failed pmi_entities)
 foreach(f ${files})
-  execute_process(COMMAND ${JTHOST} --tree ${f} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${JTHOST} --tree --pmi ${f} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${f}: exit ${rc}\n${out}${err}")
   endif()
