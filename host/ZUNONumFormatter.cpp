@@ -1,6 +1,7 @@
 #include "ZUNONumFormatter.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +30,8 @@ private:
 
 ZUNOString ZUNONumFormatter::FormatInt(int64_t value) const {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-  return ZUNOString(buf);
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+  return ZUNOString(std::string(buf, r.ptr));
 }
 
 ZUNOString ZUNONumFormatter::FormatDouble(double value) const {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "JTMemory.h"
 #include "ZUNODynamicArray.h"
@@ -62,6 +63,17 @@ inline ZUNODynamicArray<float> ReadFloats(ZUNOJTReader* r) {
   return out;
 }
 
+// n 16-bit units into dest (n already checked against the bytes left): in
+// one step where the reader hands out its buffer, else unit by unit.
+inline void ReadUnits(ZUNOJTReader* r, int n, uint16_t* dest) {
+  int bytes = 2 * n;
+  if (const unsigned char* p = r->GetUCharPointer(bytes)) {
+    for (int i = 0; i < n; ++i) dest[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+    return;
+  }
+  for (int i = 0; i < n; ++i) dest[i] = r->ReadUInt16();
+}
+
 // MbString record: an I32 count and that many 16-bit units. A count of 0 or
 // less gives a record of count 0.
 inline MbString* ReadText(ZUNOJTReader* r) {
@@ -70,15 +82,30 @@ inline MbString* ReadText(ZUNOJTReader* r) {
   if (!HaveItems(r, n, 2)) return s;
   s->units = static_cast<uint16_t*>(JTMemoryAlloc(static_cast<uint64_t>(n) * 2));
   s->count = n;
-  for (int i = 0; i < n; ++i) s->units[i] = r->ReadUInt16();
+  ReadUnits(r, n, s->units);
   return s;
 }
 
 // The units up to the first 0 unit, as a zero-terminated copy would give them.
-inline ZUNOString TextOf(const MbString& s) {
-  std::u16string units;
-  for (int i = 0; i < s.count && s.units[i] != 0; ++i) units.push_back(static_cast<char16_t>(s.units[i]));
-  return ZUNOString(units);
+inline ZUNOString TextOf(const uint16_t* units, int count) {
+  int n = 0;
+  while (n < count && units[n] != 0) ++n;
+  return ZUNOString(std::u16string(units, units + n));
+}
+inline ZUNOString TextOf(const MbString& s) { return TextOf(s.units, s.count); }
+
+// An MbString read straight into its text (no record kept); returns the
+// count read. scratch holds the units between calls.
+inline int ReadTextInto(ZUNOJTReader* r, ZUNOString& text, std::vector<uint16_t>& scratch) {
+  const int n = r->ReadInt32();
+  if (!HaveItems(r, n, 2)) {
+    text = ZUNOString();
+    return n;
+  }
+  scratch.resize(static_cast<size_t>(n));
+  ReadUnits(r, n, scratch.data());
+  text = TextOf(scratch.data(), n);
+  return n;
 }
 
 // An I32 count, then that many properties appended to list (owned there).

@@ -429,20 +429,18 @@ void ZUNOJTMetaData::ReadAttributeProperty(ZUNOJTReader* reader) {
 void ZUNOJTMetaData::ReadPairs(ZUNOJTReader* reader) {
   const ZUNONumFormatter format("C");
   ZUNODynamicArray<ZUNOPropertyHandle> properties;
+  std::vector<uint16_t> scratch;
+  ZUNOString keyText;
   // A key of count 0 (or less) is the end mark; the data ending right before
   // a key also ends the list.
   while (reader->GetRemaining() > 0) {
-    std::unique_ptr<MbString> key(jt::pmi::ReadText(reader));
-    if (key->count <= 0) break;
-    const ZUNOString keyText = jt::pmi::TextOf(*key);
+    if (jt::pmi::ReadTextInto(reader, keyText, scratch) <= 0) break;
     ZUNOString value;
     int valueType = 1;
     switch (reader->ReadByte()) {
-      case 1: {
-        std::unique_ptr<MbString> text(jt::pmi::ReadText(reader));
-        value = jt::pmi::TextOf(*text);
+      case 1:
+        jt::pmi::ReadTextInto(reader, value, scratch);
         break;
-      }
       case 2:
         value = format.FormatInt(reader->ReadInt32());
         valueType = 2;

@@ -1,0 +1,163 @@
+// PMI meta-data reading.
+// - A synthetic PMI Manager element of N entities, each with 20 properties
+//   and a 50-point polyline, read at N = 10k and 20k: time should grow
+//   linearly, the ratio for 2N over N is printed (budget about 2.2).
+// - A property element read into host properties against the key/value walk
+//   of the container over the same pairs: the ratio is printed (building the
+//   properties should cost at most about 3 times the walk).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PMIElementWriter.h"
+#include "ZUNOJTMetaData.h"
+#include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTTools.h"
+
+namespace {
+_GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+_GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+
+ByteWriter PMIElement(int n) {
+  pmiw::Entity e;
+  e.type = 130;
+  e.texts = {{1, 2}};
+  e.polyline.indices = {0, 50};
+  e.polyline.floatCount = 150;
+  for (int i = 0; i < 150; ++i) e.polyline.floats.push_back(static_cast<float>(i));
+  for (int i = 0; i < 20; ++i) e.properties.push_back({u"Key" + std::u16string(1, u'a' + i), u"1.25 2.5 -3"});
+  pmiw::Element w(8);
+  w.designGroups({}).associations({}).userAttributes(0).strings({}).modelViews({});
+  w.raw().u32(static_cast<uint32_t>(n));  // entity count
+  for (int i = 0; i < n; ++i) w.entity(e);
+  w.noPolygons().noCADTags();
+  return w.bytes();
+}
+
+std::unique_ptr<ZUNOJTReaderMemory> Reader(const ByteWriter& w) {
+  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), 10, 0);
+}
+
+void BM_PMIElement(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const ByteWriter bytes = PMIElement(n);
+  int count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto r = Reader(bytes);
+    auto m = std::make_unique<ZUNOJTMetaData>();
+    state.ResumeTiming();
+    m->ReadConcreteMetaData(r.get(), kPMIManager);
+    count = m->GetPMIEntsCount();
+    state.PauseTiming();
+    m.reset();
+    state.ResumeTiming();
+  }
+  if (count != n) state.SkipWithError("unexpected entity count");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_PMIElement)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+constexpr int kPairs = 20000;
+constexpr int kLeadBytes = 6;  // before the first key of a JT 10 element
+
+ByteWriter PropertyElement() {
+  std::vector<pmiw::Pair> pairs;
+  for (int i = 0; i < kPairs; ++i) {
+    const std::u16string key = u"Attribute " + std::u16string(1, u'A' + i % 26) + u"::";
+    switch (i % 4) {
+      case 0: pairs.push_back({key, 1, u"example_block_750"}); break;
+      case 1: pairs.push_back({key, 2, u"", i}); break;
+      case 2: pairs.push_back({key, 3, u"", 0, 0.125f * static_cast<float>(i)}); break;
+      default: {
+        pmiw::Pair p{key, 4};
+        p.date[0] = 2021;
+        p.date[1] = 1;
+        p.date[2] = 26;
+        pairs.push_back(p);
+      }
+    }
+  }
+  return pmiw::PropertyElement(10, pairs);
+}
+
+void BM_PropertyElement(benchmark::State& state) {
+  const ByteWriter bytes = PropertyElement();
+  int count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto r = Reader(bytes);
+    auto m = std::make_unique<ZUNOJTMetaData>();
+    m->SetName(ZUNOString("part.jt"));
+    state.ResumeTiming();
+    m->ReadConcreteUserPropertyMetaData(r.get(), kPropertyProxy);
+    state.PauseTiming();
+    ZUNOPropertyContainerHandle c;
+    m->GetJTUserProperties(c);
+    count = c.IsValid() ? c->GetNumberOfUserProperties() : 0;
+    c = ZUNOPropertyContainerHandle();
+    m.reset();
+    state.ResumeTiming();
+  }
+  if (count != kPairs) state.SkipWithError("unexpected property count");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPairs);
+}
+BENCHMARK(BM_PropertyElement)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The container's walk over the same pairs (it starts at the first key).
+void BM_PropertyWalk(benchmark::State& state) {
+  const ByteWriter bytes = PropertyElement();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto r = Reader(bytes);
+    r->Seek(kLeadBytes);
+    auto m = std::make_unique<ZUNOJTMetaData>();
+    state.ResumeTiming();
+    ZUNOJTTools::ReadConcreteMetaData(r.get(), kPropertyProxy, m.get());
+    benchmark::DoNotOptimize(r->Tell());
+    state.PauseTiming();
+    m.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPairs);
+}
+BENCHMARK(BM_PropertyWalk)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.aggregate_name == "median") medians_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    Print("PMI element: time for 2N / time for N", "BM_PMIElement/20000/repeats:3_median",
+          "BM_PMIElement/10000/repeats:3_median", "budget about 2.2");
+    Print("property element: properties built / key-value walk", "BM_PropertyElement/repeats:3_median",
+          "BM_PropertyWalk/repeats:3_median", "budget about 3");
+  }
+
+private:
+  void Print(const char* what, const char* a, const char* b, const char* budget) const {
+    auto x = medians_.find(a), y = medians_.find(b);
+    if (x != medians_.end() && y != medians_.end() && y->second > 0)
+      std::printf("%s = %.3f (%s)\n", what, x->second / y->second, budget);
+  }
+  std::map<std::string, double> medians_;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

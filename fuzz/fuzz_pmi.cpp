@@ -1,0 +1,75 @@
+// The two meta-data reads over arbitrary bytes. Byte 0 picks the element
+// (bit 0: PMI Manager or Property Proxy) and the JT major version (bits 1-2:
+// 8, 9, 10, 11); the rest is the element data after its object type GUID.
+// The reader never moves outside its data, nothing escapes the reads, and
+// the records are walked through their accessors afterwards.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "JTMemory.h"
+#include "ZUNOJTGenericEntity.h"
+#include "ZUNOJTMetaData.h"
+#include "ZUNOJTPMIPolyline.h"
+#include "ZUNOJTProperty.h"
+#include "ZUNOJTReaderMemory.h"
+
+namespace {
+const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+const _GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void Walk(const ZUNOJTMetaData& m) {
+  for (int i = 0; i < m.GetGenericEntsCount(); ++i) {
+    const ZUNOJTGenericEntity* e = m.GetGenericEnts(i);
+    check(e != nullptr);
+    ZUNOString value;
+    e->GetProperty(ZUNOString("Description"), value);
+    (void)e->IsBasic();
+    for (int k = -1; k <= e->GetPropertyCount(); ++k) {
+      ZUNOJTProperty* p = nullptr;
+      e->GetPropertyAt(k, p);
+      if (p) p->GetPropertyValue(value);
+    }
+    ZUNOPoint3D head;
+    e->GetLeaderHeadPoint(head);
+    if (const ZUNOJTPMIPolyline* polyline = e->GetPolyline()) {
+      ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> segments;
+      polyline->GetPMIPolylines(segments);
+      for (const auto& s : segments) {
+        const float* xyz = nullptr;
+        int n = 0;
+        s->GetPoints(xyz, n);
+        for (int k = 0; k < 3 * n; ++k) (void)xyz[k];
+      }
+    }
+  }
+  check(m.GetGenericEnts(m.GetGenericEntsCount()) == nullptr);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > (1u << 20)) return 0;
+  const bool properties = (data[0] & 1) != 0;
+  const int major = 8 + ((data[0] >> 1) & 3);
+  unsigned char* copy = static_cast<unsigned char*>(JTMemoryAlloc(size - 1));
+  if (size > 1) std::memcpy(copy, data + 1, size - 1);
+  ZUNOJTReaderMemory reader(copy, static_cast<int>(size - 1), major, 0);
+  ZUNOJTMetaData m;
+  _GUID guid = properties ? kPropertyProxy : kPMIManager;
+  if (properties)
+    m.ReadConcreteUserPropertyMetaData(&reader, guid);
+  else
+    m.ReadConcreteMetaData(&reader, guid);
+  check(reader.Tell() <= static_cast<uint64_t>(size - 1));
+  // A read keeps at most what the element announced.
+  check(m.GetPMIEntsCount() <= m.GetGenericEntsCount());
+  Walk(m);
+  ZUNOPropertyContainerHandle c;
+  m.GetJTUserProperties(c);
+  if (c.IsValid()) check(c->GetNumberOfUserProperties() <= static_cast<int>(size / 5));
+  return 0;
+}
