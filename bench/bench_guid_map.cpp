@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "ZUNOJTGUIDKey.h"
 
 namespace {
@@ -90,31 +91,12 @@ void BM_StdUnorderedMapRaw(benchmark::State& state) {
 BENCHMARK(BM_HostGUIDMap)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_StdUnorderedMapRaw)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto a = medians_.find("BM_HostGUIDMap/repeats:3_median");
-    auto b = medians_.find("BM_StdUnorderedMapRaw/repeats:3_median");
-    if (a != medians_.end() && b != medians_.end() && b->second > 0)
-      std::printf("GUID map: host map / std::unordered_map = %.2f (budget 5)\n", a->second / b->second);
-  }
-
-private:
-  std::map<std::string, double> medians_;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    const double a = r.Median("BM_HostGUIDMap/repeats:3_median");
+    const double b = r.Median("BM_StdUnorderedMapRaw/repeats:3_median");
+    if (a > 0 && b > 0) std::printf("GUID map: host map / std::unordered_map = %.2f (budget 5)\n", a / b);
+  });
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "JTMemory.h"
+#include "RatioReporter.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTTools.h"
@@ -136,33 +137,14 @@ void BM_BuildTreeOnly(benchmark::State& state) { Run(state, false); }
 BENCHMARK(BM_BuildTreeOnly)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_FileAndBuildTree)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    for (const char* name : {"BM_FileAndBuildTree", "BM_BuildTreeOnly"}) {
-      auto a = medians_.find(std::string(name) + "/100000/repeats:3_median");
-      auto b = medians_.find(std::string(name) + "/200000/repeats:3_median");
-      if (a != medians_.end() && b != medians_.end() && a->second > 0)
-        std::printf("%s: time for 2N / time for N = %.3f (budget 2.5)\n", name, b->second / a->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> medians_;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    for (const char* name : {"BM_FileAndBuildTree", "BM_BuildTreeOnly"}) {
+      const double a = r.Median(std::string(name) + "/100000/repeats:3_median");
+      const double b = r.Median(std::string(name) + "/200000/repeats:3_median");
+      if (a > 0 && b > 0) std::printf("%s: time for 2N / time for N = %.3f (budget 2.5)\n", name, b / a);
+    }
+  });
 }

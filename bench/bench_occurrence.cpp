@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "SceneGraphBuilder.h"
 #include "ZUNOJTOccurrenceData.h"
 #include "ZUNOJTReaderFile.h"
@@ -48,31 +49,12 @@ void BM_OccurrenceWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_OccurrenceWalk)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto a = medians_.find("BM_OccurrenceWalk/100000/repeats:3_median");
-    auto b = medians_.find("BM_OccurrenceWalk/200000/repeats:3_median");
-    if (a != medians_.end() && b != medians_.end() && a->second > 0)
-      std::printf("occurrence walk: time for 2N / time for N = %.3f (budget 2.5)\n", b->second / a->second);
-  }
-
-private:
-  std::map<std::string, double> medians_;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    const double a = r.Median("BM_OccurrenceWalk/100000/repeats:3_median");
+    const double b = r.Median("BM_OccurrenceWalk/200000/repeats:3_median");
+    if (a > 0 && b > 0) std::printf("occurrence walk: time for 2N / time for N = %.3f (budget 2.5)\n", b / a);
+  });
 }

@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PMIElementWriter.h"
+#include "RatioReporter.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTTools.h"
@@ -128,36 +128,16 @@ void BM_PropertyWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyWalk)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
-    Print("PMI element: time for 2N / time for N", "BM_PMIElement/20000/repeats:3_median",
-          "BM_PMIElement/10000/repeats:3_median", "budget about 2.2");
-    Print("property element: properties built / key-value walk", "BM_PropertyElement/repeats:3_median",
-          "BM_PropertyWalk/repeats:3_median", "budget about 3");
-  }
-
-private:
-  void Print(const char* what, const char* a, const char* b, const char* budget) const {
-    auto x = medians_.find(a), y = medians_.find(b);
-    if (x != medians_.end() && y != medians_.end() && y->second > 0)
-      std::printf("%s = %.3f (%s)\n", what, x->second / y->second, budget);
-  }
-  std::map<std::string, double> medians_;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    const double n = r.Median("BM_PMIElement/10000/repeats:3_median");
+    const double twoN = r.Median("BM_PMIElement/20000/repeats:3_median");
+    if (n > 0 && twoN > 0) std::printf("PMI element: time for 2N / time for N = %.3f (budget about 2.2)\n", twoN / n);
+    const double built = r.Median("BM_PropertyElement/repeats:3_median");
+    const double walk = r.Median("BM_PropertyWalk/repeats:3_median");
+    if (built > 0 && walk > 0)
+      std::printf("property element: properties built / key-value walk = %.3f (budget about 3)\n", built / walk);
+  });
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "JTMemory.h"
+#include "RatioReporter.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTTools.h"
 
@@ -139,39 +140,18 @@ BENCHMARK(BM_ZlibUncompress)->Arg(10)->Arg(80)->Unit(benchmark::kMillisecond)->R
 BENCHMARK(BM_SegmentReadData)->Arg(10)->Arg(80)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Keeps the median time of every run to print the wrapper/zlib ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatios() const {
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
     for (const char* arg : {"10", "80"}) {
-      double s = Median("BM_SegmentReadData", arg);
-      double fresh = Median("BM_ZlibUncompressFreshPages", arg);
-      double warm = Median("BM_ZlibUncompress", arg);
+      auto median = [&](const char* name) { return r.Median(std::string(name) + "/" + arg + "/repeats:5_median"); };
+      const double s = median("BM_SegmentReadData");
+      const double fresh = median("BM_ZlibUncompressFreshPages");
+      const double warm = median("BM_ZlibUncompress");
       if (s > 0 && fresh > 0)
         std::printf("segment/zlib time at %s:1 = %.3f (budget 1.3; against recycled pages %.3f)\n", arg, s / fresh,
                     warm > 0 ? s / warm : 0.0);
     }
-  }
-
-private:
-  double Median(const std::string& name, const char* arg) const {
-    auto it = medians_.find(name + "/" + arg + "/repeats:5_median");
-    return it == medians_.end() ? 0.0 : it->second;
-  }
-  std::map<std::string, double> medians_;
-};
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  });
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "JTMemory.h"
+#include "RatioReporter.h"
 #include "ReaderFileAccess.h"
 #include "SceneFile.h"
 #include "TempDir.h"
@@ -114,32 +115,14 @@ void BM_SequentialRead(benchmark::State& state) {
 BENCHMARK(BM_ProcessVisualization)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SequentialRead)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto a = medians_.find("BM_ProcessVisualization/repeats:3_median");
-    auto b = medians_.find("BM_SequentialRead/repeats:3_median");
-    if (a != medians_.end() && b != medians_.end() && b->second > 0)
-      std::printf("shape loading / one sequential read = %.2f (budget 2); pre-read peak %.1f MiB\n",
-                  a->second / b->second, static_cast<double>(Shared().listedBytes) / (1 << 20));
-  }
-
-private:
-  std::map<std::string, double> medians_;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    const double a = r.Median("BM_ProcessVisualization/repeats:3_median");
+    const double b = r.Median("BM_SequentialRead/repeats:3_median");
+    if (a > 0 && b > 0)
+      std::printf("shape loading / one sequential read = %.2f (budget 2); pre-read peak %.1f MiB\n", a / b,
+                  static_cast<double>(Shared().listedBytes) / (1 << 20));
+  });
 }

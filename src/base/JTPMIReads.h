@@ -44,24 +44,19 @@ inline void SkipItems(ZUNOJTReader* r, int64_t count, uint64_t itemBytes) {
   if (HaveItems(r, count, itemBytes)) r->Seek(r->Tell() + static_cast<uint64_t>(count) * itemBytes);
 }
 
-// An I32 count, then that many I32 (or F32) values.
-inline ZUNODynamicArray<int> ReadInts(ZUNOJTReader* r) {
-  ZUNODynamicArray<int> out;
+// An I32 count, then that many four-byte values.
+template <typename T>
+ZUNODynamicArray<T> ReadVector(ZUNOJTReader* r, T (ZUNOJTReader::*read)()) {
+  static_assert(sizeof(T) == 4, "four-byte values");
+  ZUNODynamicArray<T> out;
   const int n = r->ReadInt32();
   if (!HaveItems(r, n, 4)) return out;
   out.Resize(n);
-  for (int i = 0; i < n; ++i) out[i] = r->ReadInt32();
+  for (int i = 0; i < n; ++i) out[i] = (r->*read)();
   return out;
 }
-
-inline ZUNODynamicArray<float> ReadFloats(ZUNOJTReader* r) {
-  ZUNODynamicArray<float> out;
-  const int n = r->ReadInt32();
-  if (!HaveItems(r, n, 4)) return out;
-  out.Resize(n);
-  for (int i = 0; i < n; ++i) out[i] = r->ReadSingle();
-  return out;
-}
+inline ZUNODynamicArray<int> ReadInts(ZUNOJTReader* r) { return ReadVector<int>(r, &ZUNOJTReader::ReadInt32); }
+inline ZUNODynamicArray<float> ReadFloats(ZUNOJTReader* r) { return ReadVector<float>(r, &ZUNOJTReader::ReadSingle); }
 
 // n 16-bit units into dest (n already checked against the bytes left): in
 // one step where the reader hands out its buffer, else unit by unit.

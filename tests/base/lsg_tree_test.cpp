@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ElementWriter.h"
+#include "PropertyRows.h"
 #include "SceneGraphElements.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTBaseAttributeData.h"
@@ -378,18 +379,7 @@ struct PropertyFixture {
 std::vector<std::string> PropertyRows(const ZUNOJTBaseNodeData* n) {
   ZUNOPropertyContainerHandle c;
   n->GetNodeUserProperties(c);
-  std::vector<std::string> rows;
-  if (!c.IsValid()) return rows;
-  rows.push_back("[" + c->GetPropertyName().toUTF8() + "]");
-  for (int i = 0; i < c->GetNumberOfUserProperties(); ++i) {
-    ZUNOPropertyHandle p;
-    c->GetIthUserProperties(i, p);
-    ZUNOString key, value;
-    int kind = 0;
-    p->GetData(key, value, kind);
-    rows.push_back(key.toUTF8() + "," + std::to_string(kind) + "," + value.toUTF8());
-  }
-  return rows;
+  return PropertyRows(c);
 }
 
 TEST_F(LSGTree, PropertyTableEffects) {

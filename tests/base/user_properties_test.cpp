@@ -10,6 +10,7 @@
 
 #include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
+#include "PropertyRows.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderMemory.h"
@@ -24,21 +25,10 @@ std::unique_ptr<ZUNOJTReaderMemory> Reader(const ByteWriter& w, int major) {
   return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, 0);
 }
 
-// "key,type,value" per property, after a "[name]" row.
 std::vector<std::string> Rows(const ZUNOJTMetaData& m) {
   ZUNOPropertyContainerHandle c;
   m.GetJTUserProperties(c);
-  if (!c.IsValid()) return {};
-  std::vector<std::string> rows{"[" + c->GetPropertyName().toUTF8() + "]"};
-  for (int i = 0; i < c->GetNumberOfUserProperties(); ++i) {
-    ZUNOPropertyHandle p;
-    c->GetIthUserProperties(i, p);
-    ZUNOString key, value;
-    int type = 0;
-    p->GetData(key, value, type);
-    rows.push_back(key.toUTF8() + "," + std::to_string(type) + "," + value.toUTF8());
-  }
-  return rows;
+  return PropertyRows(c);
 }
 
 Pair Date(const char16_t* key, std::initializer_list<int16_t> fields) {
