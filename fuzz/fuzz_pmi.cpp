@@ -36,7 +36,9 @@ void Walk(const ZUNOJTMetaData& m) {
     }
     ZUNOPoint3D head;
     e->GetLeaderHeadPoint(head);
-    if (const ZUNOJTPMIPolyline* polyline = e->GetPolyline()) {
+    ZUNOJTPMIPolyline* polyline = nullptr;
+    e->GetPMIPolyline(polyline);
+    if (polyline) {
       ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> segments;
       polyline->GetPMIPolylines(segments);
       for (const auto& s : segments) {

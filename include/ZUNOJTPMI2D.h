@@ -22,8 +22,10 @@ public:
   void ReadPMI2DData(ZUNOJTReader* reader, int version);
 
   int Get2DTextCount() const { return textCount_; }
-  // Null until a record was read.
-  const ZUNOJTPMIPolyline* GetPolyline() const { return polyline_; }
+  // The polyline (still owned here); unchanged until a record was read.
+  void GetPMIPolyline(ZUNOJTPMIPolyline*& polyline) const {
+    if (polyline_) polyline = polyline_;
+  }
   // The text start point chosen while reading.
   void GetTextStartPointForVisualization(ZUNOPoint2D& point) const { point = textStart_; }
 

@@ -61,10 +61,12 @@ inline ZUNODynamicArray<float> ReadFloats(ZUNOJTReader* r) { return ReadVector<f
 // n 16-bit units into dest (n already checked against the bytes left): in
 // one step where the reader hands out its buffer, else unit by unit.
 inline void ReadUnits(ZUNOJTReader* r, int n, uint16_t* dest) {
-  int bytes = 2 * n;
-  if (const unsigned char* p = r->GetUCharPointer(bytes)) {
-    for (int i = 0; i < n; ++i) dest[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
-    return;
+  if (n <= INT32_MAX / 2) {
+    int bytes = 2 * n;
+    if (const unsigned char* p = r->GetUCharPointer(bytes)) {
+      for (int i = 0; i < n; ++i) dest[i] = static_cast<uint16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+      return;
+    }
   }
   for (int i = 0; i < n; ++i) dest[i] = r->ReadUInt16();
 }

@@ -72,7 +72,9 @@ std::vector<int> ModelViewIDs(const ZUNOJTMetaData& m) {
 
 int SegmentCount(const ZUNOJTGenericEntity& e) {
   ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> segments;
-  if (e.GetPolyline()) e.GetPolyline()->GetPMIPolylines(segments);
+  ZUNOJTPMIPolyline* polyline = nullptr;
+  e.GetPMIPolyline(polyline);
+  if (polyline) polyline->GetPMIPolylines(segments);
   return segments.GetSize();
 }
 
@@ -492,7 +494,10 @@ TEST_F(PMIElement, HostileCounts) {
     } else {
       ASSERT_EQ(m.GetGenericEntsCount(), 1);
       ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> segments;
-      m.GetGenericEnts(0)->GetPolyline()->GetPMIPolylines(segments);
+      ZUNOJTPMIPolyline* polyline = nullptr;
+      m.GetGenericEnts(0)->GetPMIPolyline(polyline);
+      ASSERT_NE(polyline, nullptr);
+      polyline->GetPMIPolylines(segments);
       ASSERT_EQ(segments.GetSize(), c.segments);
       for (const auto& s : segments) EXPECT_EQ(s->GetPointCount(), 0);
     }

@@ -127,8 +127,10 @@ TEST(PMI2D, TextStartPoint) {
     ZUNOPoint2D start(99, 99);
     d.GetTextStartPointForVisualization(start);
     EXPECT_EQ(start, c.start);
-    ASSERT_NE(d.GetPolyline(), nullptr);  // always read, whatever the text count
-    EXPECT_EQ(SegmentSizes(*d.GetPolyline()), std::vector<int>{1});
+    ZUNOJTPMIPolyline* polyline = nullptr;
+    d.GetPMIPolyline(polyline);
+    ASSERT_NE(polyline, nullptr);  // always read, whatever the text count
+    EXPECT_EQ(SegmentSizes(*polyline), std::vector<int>{1});
   }
 }
 
@@ -328,7 +330,9 @@ TEST(PMIGenericEntity, LeaderHeadPoint) {
   ZUNOJTGenericEntity never;  // no polyline
   never.GetLeaderHeadPoint(p);
   EXPECT_EQ(p, ZUNOPoint3D(9, 9, 9));
-  EXPECT_EQ(never.GetPolyline(), nullptr);
+  ZUNOJTPMIPolyline* polyline = nullptr;
+  never.GetPMIPolyline(polyline);
+  EXPECT_EQ(polyline, nullptr);
 }
 
 // The trailing U16 belongs to the entity from version 7 on.
