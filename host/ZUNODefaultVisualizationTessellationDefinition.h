@@ -1,0 +1,41 @@
+// Host tessellation definition: the index lists of one triangle list or
+// triangle strip. Every index is an offset into the points' float array
+// (3 x the point's position). Reference counted; held through
+// ZUNODefaultVisualizationTessellationDefinitionHandle.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "ZUNODynamicArray.h"
+#include "ZUNOReferenceCount.h"
+
+class ZUNODefaultVisualizationTessellationDefinition : public ZUNOReferenceCount {
+public:
+  ZUNODefaultVisualizationTessellationDefinition() = default;
+  // Takes ownership of the list (made with new) and clears the caller's
+  // pointer; a null pointer adds nothing.
+  void AddTessellationData(ZUNODynamicArray<int>*& indices) {
+    if (!indices) return;
+    lists_.emplace_back(indices);
+    indices = nullptr;
+  }
+  int GetDataCount() const { return static_cast<int>(lists_.size()); }
+  // List i; null outside 0..GetDataCount() - 1.
+  const ZUNODynamicArray<int>* GetData(int i) const {
+    return i >= 0 && i < GetDataCount() ? lists_[static_cast<size_t>(i)].get() : nullptr;
+  }
+
+private:
+  std::vector<std::unique_ptr<ZUNODynamicArray<int>>> lists_;
+};
+
+class ZUNODefaultVisualizationTessellationDefinitionHandle : public ZUNOReferenceHandle {
+public:
+  ZUNODefaultVisualizationTessellationDefinitionHandle(ZUNODefaultVisualizationTessellationDefinition* p = nullptr)
+      : ZUNOReferenceHandle(p) {}
+  ZUNODefaultVisualizationTessellationDefinition* get() const {
+    return static_cast<ZUNODefaultVisualizationTessellationDefinition*>(GetPointer());
+  }
+  ZUNODefaultVisualizationTessellationDefinition* operator->() const { return get(); }
+  operator ZUNODefaultVisualizationTessellationDefinition*() const { return get(); }
+};
