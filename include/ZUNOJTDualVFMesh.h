@@ -13,8 +13,12 @@
 // a setter) and touches nothing. The mesh owns its entities.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "JTMemory.h"
+#include "ZUNODefaultVisualizationNormalsArray.h"
+#include "ZUNODefaultVisualizationPointsArray.h"
+#include "ZUNODefaultVisualizationTessellationArray.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTBitVec.h"
 #include "ZUNOJTExport.h"
@@ -126,9 +130,15 @@ public:
   // Sum of the attribute counts of all positions.
   int numAttrs() const;
 
-  // Lists the polygons of each group in index order; group numbers below -1
-  // or not below the polygon count name no group.
+  // Lists the polygons of each group in index order. Group numbers below -1,
+  // or from kGroupSlack + kGroupsPerPolygon x the polygon count on, name no
+  // group: real files number their groups far below that (a coarse level
+  // may keep 146 groups for 17 polygons), and a bound keeps a few bytes of a
+  // hostile file from making millions of lists. Unused numbers below the
+  // largest group give empty lists.
   void ProcessFaceFacetsArray();
+  static constexpr int kGroupSlack = 65536;
+  static constexpr int kGroupsPerPolygon = 16;
   // Resolves the attribute used in every slot of every position.
   void ProcessNormals();
 
@@ -136,7 +146,58 @@ public:
   // Attribute of slot `slot` of position f after ProcessNormals; -1 for none.
   int slotAttr(int f, int slot) const;
 
+  // ---- Output to the host: each group is one host face ----
+
+  // The vertex arrays of the shape LOD that owns the mesh, as the output
+  // reads them. Coordinates (three floats) and texture coordinates (two) are
+  // indexed by position, normals (three) by attribute; the group colour of
+  // GetFaceTrianlges is indexed by position and that of GetFacetColor by
+  // polygon (three floats). Any array may be empty (a purged LOD).
+  struct VertexArrays {
+    const ZUNODynamicArray<float>& coordinates;
+    const ZUNODynamicArray<float>& normals;
+    const ZUNODynamicArray<float>& colours;
+    const ZUNODynamicArray<float>& textureCoordinates;
+  };
+
+  // Number of groups.
+  int GetFaceCount() const { return groupFacets_.GetSize(); }
+  // Polygons of group g; -1 when g names no group.
+  int GetNumberOfFaceFacets(int g) const;
+  // Group g as a triangle list: the three handles receive new arrays (one
+  // definition of format 1, over the points it indexes by 3 x the point),
+  // texture coordinates are appended to texCoords (two per point, when the
+  // LOD has any) and the group colour to colour. A corner makes a new point
+  // unless its position already has points that all carry the corner's
+  // attribute. Coordinates and texture coordinates are multiplied by scale
+  // unless it is 1.0 within the host tolerance; normals never are.
+  // Bad input: a null lod, a g naming no group or an empty group give no
+  // output (the handles are kept). A corner whose slot holds -1, names no
+  // position or whose position has no coordinates is skipped; a polygon is
+  // fanned over its remaining corners, so one with more than three corners
+  // gives valence - 2 triangles and one left with fewer than three gives
+  // none. A group left with no triangle gets empty arrays and no definition.
+  // Missing texture coordinates are written as zeros; a normal outside the
+  // normal array as (1, 0, 0); a colour not wholly inside its array is not
+  // taken.
+  void GetFaceTrianlges(int g, ZUNODefaultVisualizationPointsArrayHandle& points,
+                        ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                        ZUNODefaultVisualizationTessellationArrayHandle& tessellation, std::vector<float>& texCoords,
+                        ZUNODynamicArray<float>& colour, const double& scale, const VertexArrays* lod);
+  // Appends the colour of the first polygon of group g (three floats), when
+  // it lies wholly inside the colour array; nothing for a null lod or a g
+  // naming no polygon.
+  void GetFacetColor(int g, ZUNODynamicArray<float>& colour, const VertexArrays* lod) const;
+  // Appends, for every group in order, the sorted keys (min << 32) | max of
+  // the position pairs of its edges on a group boundary. The group-boundary
+  // records live only during the call.
+  void GetEdges(ZUNODynamicArray<ZUNODynamicArray<uint64_t>>& edges);
+
 private:
+  // Builds the group-boundary record of every position that has polygons of
+  // two groups side by side.
+  void ProcessEdgesAtVertices();
+  void FreeEdgesAtVertices();
   const VtxEnt* vtxEnt(int v) const;
   VtxEnt* vtxEnt(int v);
   const FaceEnt* faceEnt(int f) const;

@@ -1,7 +1,13 @@
 #include "ZUNOJTDualVFMesh.h"
 
-#include <vector>
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <set>
+#include <vector>
+
+#include "Zk_Def.h"
+#include "Zk_Func.h"
 
 namespace {
 // Appends an entity the array then owns; frees it when the append fails.
@@ -272,9 +278,8 @@ int ZUNOJTDualVFMesh::slotAttr(int f, int slot) const {
 
 void ZUNOJTDualVFMesh::ProcessFaceFacetsArray() {
   const int count = vertices_.GetSize();
-  // A group number can only be meaningful below the polygon count; anything
-  // else from the file would size an unbounded number of lists.
-  auto groupOf = [count](const VtxEnt* e) { return e && e->group >= 0 && e->group < count ? e->group : -1; };
+  const int64_t limit = kGroupSlack + int64_t{kGroupsPerPolygon} * count;
+  auto groupOf = [limit](const VtxEnt* e) { return e && e->group >= 0 && e->group < limit ? e->group : -1; };
 
   std::vector<int> perGroup;
   for (const VtxEnt* e : vertices_) {
@@ -284,11 +289,9 @@ void ZUNOJTDualVFMesh::ProcessFaceFacetsArray() {
     ++perGroup[g];
   }
   const int groups = static_cast<int>(perGroup.size());
-  groupFacets_.Resize(groups);
-  for (int g = 0; g < groups; ++g) {
-    groupFacets_[g].Clear();
-    groupFacets_[g].Reserve(perGroup[g]);
-  }
+  // Lists of unused group numbers stay without storage.
+  groupFacets_.std().assign(static_cast<size_t>(groups), ZUNODynamicArray<int>(0));
+  for (int g = 0; g < groups; ++g) groupFacets_[g].Reserve(perGroup[g]);
   for (int v = 0; v < count; ++v) {
     int g = groupOf(vertices_[v]);
     if (g >= 0) groupFacets_[g].Add(v);
@@ -318,4 +321,279 @@ void ZUNOJTDualVFMesh::ProcessNormals() {
       }
     }
   }
+}
+
+// ---- Output to the host ----
+
+namespace {
+// Floats i .. i + n - 1 of a, when all lie inside it.
+const float* Floats(const ZUNODynamicArray<float>& a, int64_t i, int n) {
+  return i >= 0 && i + n <= a.GetSize() ? a.GetData() + i : nullptr;
+}
+
+// Output points of one position while a face is built: the last point made
+// for it, its attribute, and whether its points carry more than one
+// attribute. Open addressing over non-negative position keys, at most half
+// full.
+class CornerMap {
+public:
+  struct Entry {
+    int position = -1;  // -1: free slot
+    int point = -1;
+    int attr = -1;
+    bool mixed = false;
+  };
+  explicit CornerMap(int expected) { rehash(capacityFor(expected)); }
+  // The entry of position f, made empty (point -1) when absent.
+  Entry& at(int f) {
+    if (2 * (used_ + 1) > static_cast<int64_t>(slots_.size())) rehash(2 * slots_.size());
+    Entry* e = find(f);
+    if (e->position < 0) {
+      e->position = f;
+      ++used_;
+    }
+    return *e;
+  }
+
+private:
+  static size_t capacityFor(int expected) {
+    size_t c = 16;
+    while (c < 2 * static_cast<size_t>(expected > 0 ? expected : 0)) c *= 2;
+    return c;
+  }
+  Entry* find(int f) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = (static_cast<uint32_t>(f) * 0x9E3779B1u) & mask;
+    while (slots_[i].position >= 0 && slots_[i].position != f) i = (i + 1) & mask;
+    return &slots_[i];
+  }
+  void rehash(size_t capacity) {
+    std::vector<Entry> old;
+    old.swap(slots_);
+    slots_.assign(capacity, Entry());
+    for (const Entry& e : old)
+      if (e.position >= 0) *find(e.position) = e;
+  }
+  std::vector<Entry> slots_;
+  int64_t used_ = 0;
+};
+}  // namespace
+
+int ZUNOJTDualVFMesh::GetNumberOfFaceFacets(int g) const {
+  return g >= 0 && g < groupFacets_.GetSize() ? groupFacets_[g].GetSize() : -1;
+}
+
+void ZUNOJTDualVFMesh::GetFaceTrianlges(int g, ZUNODefaultVisualizationPointsArrayHandle& points,
+                                        ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                        ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                        std::vector<float>& texCoords, ZUNODynamicArray<float>& colour,
+                                        const double& scale, const VertexArrays* lod) {
+  if (!lod || g < 0 || g >= groupFacets_.GetSize()) return;
+  const ZUNODynamicArray<int>& polygons = groupFacets_[g];
+  const int n = polygons.GetSize();
+  if (n == 0) return;
+  const ZUNODynamicArray<float>& coords = lod->coordinates;
+
+  // Room for every polygon fanned whole; cut corners only leave it unused.
+  int64_t triangles = 0;
+  for (int v : polygons) triangles += std::max(0, valence(v) - 2);
+  std::unique_ptr<ZUNODynamicArray<int>> indices(
+      new ZUNODynamicArray<int>(static_cast<int>(std::min<int64_t>(3 * triangles, INT32_MAX))));
+  CornerMap map(2 * n);
+  std::vector<int> pointPosition, pointAttr;
+  pointPosition.reserve(static_cast<size_t>(2) * n);
+  pointAttr.reserve(static_cast<size_t>(2) * n);
+  std::vector<int> corners;
+  bool colourTaken = false;
+
+  for (int v : polygons) {
+    const int val = valence(v);
+    corners.clear();
+    for (int k = 0; k < val; ++k) {
+      const int f = face(v, k);
+      if (!faceEnt(f) || !Floats(coords, 3 * int64_t{f}, 3)) continue;
+      const int a = slotAttr(f, findVtxSlot(f, v));
+      CornerMap::Entry& e = map.at(f);
+      if (e.point < 0 || e.mixed || e.attr != a) {
+        if (e.point >= 0) e.mixed = true;
+        e.point = static_cast<int>(pointPosition.size());
+        e.attr = a;
+        pointPosition.push_back(f);
+        pointAttr.push_back(a);
+      }
+      corners.push_back(e.point);
+    }
+    if (!colourTaken && !lod->colours.IsEmpty()) {
+      if (const float* c = Floats(lod->colours, 3 * int64_t{face(v, 0)}, 3))
+        for (int i = 0; i < 3; ++i) colour.Add(c[i]);
+      colourTaken = true;
+    }
+    for (size_t t = 1; t + 1 < corners.size(); ++t) {
+      indices->Add(3 * corners[0]);
+      indices->Add(3 * corners[t]);
+      indices->Add(3 * corners[t + 1]);
+    }
+  }
+
+  tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
+  if (!indices->IsEmpty()) {
+    ZUNODefaultVisualizationTessellationDefinitionHandle definition(new ZUNODefaultVisualizationTessellationDefinition());
+    ZUNODynamicArray<int>* handed = indices.get();
+    definition->AddTessellationData(handed);
+    if (!handed) indices.release();  // the definition owns it now
+    tessellation->AddTessellationData(1, definition.get());
+  }
+
+  const int count = static_cast<int>(pointPosition.size());
+  points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(count));
+  normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(count));
+  const ZUNODynamicArray<float>& uv = lod->textureCoordinates;
+  const bool unit = Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal);
+  if (!uv.IsEmpty()) texCoords.reserve(texCoords.size() + 2 * static_cast<size_t>(count));
+  for (int p = 0; p < count; ++p) {
+    const int64_t f = pointPosition[static_cast<size_t>(p)];
+    const float* c = coords.GetData() + 3 * f;
+    if (unit)
+      points->AddPoint(c);
+    else
+      points->AddPoint(static_cast<float>(c[0] * scale), static_cast<float>(c[1] * scale),
+                       static_cast<float>(c[2] * scale));
+    if (!uv.IsEmpty()) {
+      const float* t = Floats(uv, 2 * f, 2);
+      for (int i = 0; i < 2; ++i) {
+        const float value = t ? t[i] : 0.0f;
+        texCoords.push_back(unit ? value : static_cast<float>(value * scale));
+      }
+    }
+    if (!lod->normals.IsEmpty()) {
+      static const float kNoNormal[3] = {1.0f, 0.0f, 0.0f};
+      const float* normal = Floats(lod->normals, 3 * int64_t{pointAttr[static_cast<size_t>(p)]}, 3);
+      normals->AddNormal(normal ? normal : kNoNormal);
+    }
+  }
+}
+
+void ZUNOJTDualVFMesh::GetFacetColor(int g, ZUNODynamicArray<float>& colour, const VertexArrays* lod) const {
+  if (!lod || lod->colours.IsEmpty() || g < 0 || g >= groupFacets_.GetSize() || groupFacets_[g].IsEmpty()) return;
+  if (const float* c = Floats(lod->colours, 3 * int64_t{groupFacets_[g][0]}, 3))
+    for (int i = 0; i < 3; ++i) colour.Add(c[i]);
+}
+
+namespace {
+// Key of an unordered pair, larger value in the high half; the values are
+// widened as signed 64-bit numbers and combined without sign arithmetic.
+uint64_t PairKey(int high, int low) {
+  return (static_cast<uint64_t>(static_cast<int64_t>(high)) << 32) | static_cast<uint64_t>(static_cast<int64_t>(low));
+}
+
+bool Contains(const ZUNODynamicArray<uint64_t>& keys, uint64_t key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+}  // namespace
+
+void ZUNOJTDualVFMesh::ProcessEdgesAtVertices() {
+  for (FaceEnt* e : faces_) {
+    if (!e || e->degree == 0) continue;
+    const int d = e->degree;
+    for (int i = 0; i < d; ++i) {
+      const int a = e->vtxSlots[i];
+      const int b = e->vtxSlots[(i + 1) % d];
+      if (!vtxEnt(a) || !vtxEnt(b)) continue;
+      const int ga = vtxEnt(a)->group, gb = vtxEnt(b)->group;
+      if (ga == gb) continue;
+      if (!e->edgesAtVertex) {
+        e->edgesAtVertex = new EdgesAtVertex;
+        e->edgesAtVertex->groupPairs.Reserve(d);
+        e->edgesAtVertex->firstPolygons.Reserve(d);
+        e->edgesAtVertex->secondPolygons.Reserve(d);
+      }
+      EdgesAtVertex& r = *e->edgesAtVertex;
+      const uint64_t key = PairKey(std::max(ga, gb), std::min(ga, gb));
+      if (!Contains(r.groupPairs, key)) r.groupPairs.Add(key);
+      r.firstPolygons.Add(a);
+      r.secondPolygons.Add(b);
+    }
+  }
+}
+
+void ZUNOJTDualVFMesh::FreeEdgesAtVertices() {
+  for (FaceEnt* e : faces_)
+    if (e) {
+      delete e->edgesAtVertex;
+      e->edgesAtVertex = nullptr;
+    }
+}
+
+namespace {
+// The polygons across from v at one position: the partner after v in the
+// first entry naming v first, and the one before v in the first entry
+// naming v second; -1 for none.
+void Partners(const ZUNOJTDualVFMesh::EdgesAtVertex& r, int v, int out[2]) {
+  out[0] = out[1] = -1;
+  for (int i = 0; i < r.firstPolygons.GetSize(); ++i)
+    if (r.firstPolygons[i] == v) {
+      out[0] = r.secondPolygons[i];
+      break;
+    }
+  for (int i = 0; i < r.secondPolygons.GetSize(); ++i)
+    if (r.secondPolygons[i] == v) {
+      out[1] = r.firstPolygons[i];
+      break;
+    }
+  if (out[1] == out[0]) out[1] = -1;
+}
+
+bool HasPartner(const int p[2]) { return p[0] != -1 || p[1] != -1; }
+}  // namespace
+
+void ZUNOJTDualVFMesh::GetEdges(ZUNODynamicArray<ZUNODynamicArray<uint64_t>>& edges) {
+  ProcessEdgesAtVertices();
+  edges.Reserve(edges.GetSize() + groupFacets_.GetSize());
+  for (const ZUNODynamicArray<int>& group : groupFacets_) {
+    std::set<uint64_t> keys;
+    for (int v : group) {
+      const int n = valence(v);
+      if (n <= 0) continue;
+      int start = 0;
+      for (int j = n - 1; j >= 1; --j)
+        if (degree(face(v, j)) == 2) {
+          start = j;
+          break;
+        }
+      int c = start;
+      for (int step = 0; step < n; ++step) {
+        if (step > 0) c = (c + 1) % n;
+        const int fa = face(v, c), fb = face(v, (c + 1) % n);
+        const FaceEnt* ea = faceEnt(fa);
+        const FaceEnt* eb = faceEnt(fb);
+        if (!ea || !eb || !ea->edgesAtVertex || !eb->edgesAtVertex) continue;
+        const EdgesAtVertex& ra = *ea->edgesAtVertex;
+        const EdgesAtVertex& rb = *eb->edgesAtVertex;
+        bool shared = false;
+        for (uint64_t key : ra.groupPairs)
+          if (Contains(rb.groupPairs, key)) {
+            shared = true;
+            break;
+          }
+        if (!shared) continue;
+        int pa[2], pb[2];
+        Partners(ra, v, pa);
+        Partners(rb, v, pb);
+        if (!HasPartner(pa) || !HasPartner(pb)) continue;
+        for (int x : pa)
+          if (x != -1 && (x == pb[0] || x == pb[1])) {
+            keys.insert(PairKey(std::min(fa, fb), std::max(fa, fb)));
+            break;
+          }
+        if (ea->degree == 2) {
+          const int slot = findFaceSlot(v, fb);
+          if (slot >= 0) c = slot;
+        }
+      }
+    }
+    ZUNODynamicArray<uint64_t> list(static_cast<int>(keys.size()));
+    for (uint64_t key : keys) list.Add(key);
+    edges.Add(std::move(list));
+  }
+  FreeEdgesAtVertices();
 }
