@@ -4,8 +4,11 @@
 // per-file model's shape lookup. Held through ZUNOJTShapeLODHandle.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "ZUNODefaultVisualizationNormalsArray.h"
 #include "ZUNODefaultVisualizationPointsArray.h"
+#include "ZUNODefaultVisualizationTessellationArray.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOHashMap.h"
 #include "ZUNOJTHandles.h"
@@ -47,6 +50,35 @@ public:
 
   // Sets mesh to a new tri-strip adapter over this LOD, except for a polyline set.
   void GetMeshData(ZUNOJTIxoTriStripsHandle& mesh);
+
+  // ---- Faces for the host ----
+  // JT 8 strips: 1 when the merge switch is on and bytes mode off, else the
+  // strip count (primitive list length - 1). Else the decoded mesh's group
+  // count; else 0.
+  int GetFaceCount();
+  // Face `face` into three new host arrays. A decoded mesh gives one
+  // triangle list per group (texture coordinates appended to texCoords);
+  // JT 8 strips give one strip definition per strip (format 2), each index
+  // 3 x its point, and with a colour binding of 1 three colour floats per
+  // strip (from its first vertex) appended to colours. Coordinates are
+  // multiplied by scale unless it is 1.0 within the host tolerance.
+  // Bad input: a face outside 0..GetFaceCount() - 1 gives no output (the
+  // handles are kept). Bytes mode gives empty arrays and no definitions. A
+  // strip is cut before its first vertex whose record, index or coordinates
+  // are missing (a purged LOD has none); a strip left empty adds no
+  // definition and no colour. A missing normal is (0, 0, 0). Capacities are
+  // bounded by the vertex data that exist. A lossy merged face consumes the
+  // vertex index list, so asking for it again gives no definitions.
+  void GetFaceMeshData(int face, ZUNODefaultVisualizationPointsArrayHandle& points,
+                       ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                       ZUNODefaultVisualizationTessellationArrayHandle& tessellation, std::vector<float>& texCoords,
+                       ZUNODynamicArray<float>& colours, const double& scale);
+  // Appends the colour of mesh group `face` (three floats); nothing without a mesh.
+  void GetFacetColor(int face, ZUNODynamicArray<float>& colour);
+  // Polygons of mesh group `face`; -1 without a mesh or for no such group.
+  int GetNumberOfFaceFacets(int face);
+  // out := a copy of the texture coordinates (nothing when out is the LOD's own array).
+  void GetTextureCoordinates(ZUNODynamicArray<float>& out);
   // Appends the edge polylines of the decoded mesh; nothing without one.
   void GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
                     ZUNODynamicArray<int>& indices);
@@ -119,6 +151,20 @@ public:
   void lossyVertexDataBytes(ZUNOJTReader* reader);
 
 private:
+  friend struct ZUNOJTShapeLODTestAccess;
+  void GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsArrayHandle& points,
+                        ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                        ZUNODefaultVisualizationTessellationArrayHandle& tessellation, ZUNODynamicArray<float>& colours,
+                        const double& scale);
+  void MergeTriStripsForLossyCompression(ZUNODefaultVisualizationPointsArrayHandle& points,
+                                         ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                         ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                         const double& scale);
+  // Serves mesh group `face`; with ImportEdges off the mesh is released after its last group.
+  void GetFaceTrianlges(int face, ZUNODefaultVisualizationPointsArrayHandle& points,
+                        ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                        ZUNODefaultVisualizationTessellationArrayHandle& tessellation, std::vector<float>& texCoords,
+                        ZUNODynamicArray<float>& colours, const double& scale);
   void InitFieldTypeMap();
   void InitFieldTypeComponentMap(signed char code);
   int ReadVersion(ZUNOJTReader* reader) const;

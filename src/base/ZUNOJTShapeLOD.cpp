@@ -2,17 +2,22 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "DeeringNormalCodec.h"
 #include "PLORzlibIntf.h"
 #include "UniformQuantizer.h"
 #include "ZUNOException.h"
+#include "Zk_Def.h"
 #include "Zk_ErrMgr.h"
+#include "Zk_Func.h"
 
 #include "ZUNOJTCDP.h"
+#include "ZUNOJTConstants.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTElementHeader.h"
 #include "ZUNOJTIxoTriStrips.h"
+#include "ZUNOJTOptions.h"
 #include "ZUNOJTReader.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTTools.h"
@@ -743,6 +748,192 @@ void ZUNOJTShapeLOD::lossyVertexDataBytes(ZUNOJTReader* reader) {
 void ZUNOJTShapeLOD::GetMeshData(ZUNOJTIxoTriStripsHandle& mesh) {
   if (IsPolylineSet()) return;
   mesh = ZUNOJTIxoTriStripsHandle(new ZUNOJTIxoTriStrips(ZUNOJTShapeLODHandle(this), mesh_ == nullptr));
+}
+
+// ---- Faces for the host ----
+
+namespace {
+// Floats i .. i + n - 1 of a, when all lie inside it.
+const float* Floats(const ZUNODynamicArray<float>& a, int64_t i, int n) {
+  return i >= 0 && i + n <= a.GetSize() ? a.GetData() + i : nullptr;
+}
+
+const float kZeroNormal[3] = {0.0f, 0.0f, 0.0f};
+
+// Hands one strip's indices to a new definition of format 2; an empty list adds none.
+void AddStrip(ZUNODefaultVisualizationTessellationArray& tessellation, std::unique_ptr<ZUNODynamicArray<int>>& indices) {
+  if (indices->IsEmpty()) return;
+  ZUNODefaultVisualizationTessellationDefinitionHandle definition(new ZUNODefaultVisualizationTessellationDefinition());
+  ZUNODynamicArray<int>* handed = indices.get();
+  definition->AddTessellationData(handed);
+  if (!handed) indices.release();  // the definition owns it now
+  tessellation.AddTessellationData(2, definition.get());
+}
+
+// The capacity hint count, cut to what the data can hold.
+int Bounded(int64_t count, int64_t available) {
+  return static_cast<int>(count < 0 ? 0 : count < available ? count : available);
+}
+}  // namespace
+
+int ZUNOJTShapeLOD::GetFaceCount() {
+  if (!primitiveList_.IsEmpty())
+    return jt::GetSwitches().mergeTriStrips && !bytesMode_ ? 1 : primitiveList_.GetSize() - 1;
+  if (mesh_) return mesh_->GetFaceCount();
+  return 0;
+}
+
+void ZUNOJTShapeLOD::GetFaceMeshData(int face, ZUNODefaultVisualizationPointsArrayHandle& points,
+                                     ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                     ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                     std::vector<float>& texCoords, ZUNODynamicArray<float>& colours,
+                                     const double& scale) {
+  if (mesh_)
+    GetFaceTrianlges(face, points, normals, tessellation, texCoords, colours, scale);
+  else
+    GetFaceTriStrips(face, points, normals, tessellation, colours, scale);
+}
+
+void ZUNOJTShapeLOD::GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsArrayHandle& points,
+                                      ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                      ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                      ZUNODynamicArray<float>& colours, const double& scale) {
+  const int n = primitiveList_.GetSize() - 1;
+  if (n < 0 || face < 0 || face >= GetFaceCount()) return;
+  if (bytesMode_) {
+    // The vertex data are byte buffers here: nothing to hand out as floats.
+    points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(0));
+    normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(0));
+    tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
+    return;
+  }
+  const bool lossless = repQuant_[0] == 0;
+  int first = face, last = face + 1;
+  int64_t capacity = 0;
+  if (!jt::GetSwitches().mergeTriStrips) {
+    capacity = int64_t{primitiveList_[face + 1]} - primitiveList_[face];
+  } else {
+    if (!lossless && !vertexCoords_.IsEmpty()) {
+      MergeTriStripsForLossyCompression(points, normals, tessellation, scale);
+      return;
+    }
+    last = n;
+    capacity = primitiveList_[n];
+  }
+
+  // Lossless record: texture coordinate (2), colour (3), normal (3), coordinate (3), as bound.
+  const int recordLength = 3 + (normalBinding_ != 0 ? 3 : 0) + (textureBinding_ == 1 ? 2 : 0) + (colorBinding_ == 1 ? 3 : 0);
+  const int coordinateAt = recordLength - 3;
+  const int normalAt = recordLength - 6;
+  const int colourAt = normalBinding_ != 0 ? normalAt - 3 : recordLength - 6;
+  const int64_t available = lossless ? rawVertexData_.GetSize() / recordLength : vertexIndexList_.GetSize();
+  const int pointCapacity = Bounded(capacity, available);
+  points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(pointCapacity));
+  normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(pointCapacity));
+  tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
+  if (!lossless && vertexIndexList_.IsEmpty()) return;
+
+  const bool unit = Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal);
+  const float factor = static_cast<float>(scale);
+  int b = 0;  // points made so far
+  for (int s = first; s < last; ++s) {
+    const int64_t start = primitiveList_[s], stop = primitiveList_[s + 1];
+    std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(Bounded(stop - start, available)));
+    for (int64_t v = start; v < stop; ++v) {
+      const float* coordinate = nullptr;
+      const float* normal = kZeroNormal;
+      if (lossless) {
+        const float* record = Floats(rawVertexData_, recordLength * v, recordLength);
+        if (!record) break;
+        if (colorBinding_ == 1 && v == start)
+          for (int i = 0; i < 3; ++i) colours.Add(record[colourAt + i]);
+        coordinate = record + coordinateAt;
+        if (normalBinding_ != 0) normal = record + normalAt;
+      } else {
+        if (v >= vertexIndexList_.GetSize() || v < 0) break;
+        const int64_t k = vertexIndexList_[static_cast<int>(v)];
+        coordinate = Floats(vertexCoords_, 3 * k, 3);
+        if (!coordinate) break;
+        if (const float* stored = Floats(vertexNormals_, 3 * k, 3)) normal = stored;
+      }
+      if (unit)
+        points->AddPoint(coordinate);
+      else
+        points->AddPoint(coordinate[0] * factor, coordinate[1] * factor, coordinate[2] * factor);
+      normals->AddNormal(normal);
+      indices->Add(3 * b++);
+    }
+    AddStrip(*tessellation, indices);
+  }
+}
+
+void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationPointsArrayHandle& points,
+                                                       ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                                       ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                                       const double& scale) {
+  const int count = vertexCoords_.GetSize() / 3;
+  points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(count));
+  normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(count));
+  tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
+  if (Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal)) {
+    points->SetPoints(vertexCoords_, 2);
+  } else {
+    const float factor = static_cast<float>(scale);
+    const float* c = vertexCoords_.GetData();
+    for (int i = 0; i < count; ++i, c += 3) points->AddPoint(c[0] * factor, c[1] * factor, c[2] * factor);
+  }
+  // Normals, when there are any, number the points: a normal array of
+  // another length is cut or filled with (0, 0, 0).
+  if (vertexNormals_.GetSize() == 3 * count) {
+    normals->SetNormals(vertexNormals_, 2);
+  } else if (!vertexNormals_.IsEmpty()) {
+    for (int i = 0; i < count; ++i) {
+      const float* normal = Floats(vertexNormals_, 3 * int64_t{i}, 3);
+      normals->AddNormal(normal ? normal : kZeroNormal);
+    }
+  }
+
+  // The index list runs on across the strips; an index naming no point cuts its strip.
+  const int64_t total = vertexIndexList_.GetSize();
+  int64_t next = 0;
+  for (int s = 0; s + 1 < primitiveList_.GetSize(); ++s) {
+    const int64_t m = int64_t{primitiveList_[s + 1]} - primitiveList_[s];
+    if (m <= 0) continue;
+    std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(Bounded(m, total - next)));
+    for (int64_t j = 0; j < m && next + j < total; ++j) {
+      const int k = vertexIndexList_[static_cast<int>(next + j)];
+      if (k < 0 || k >= count) break;
+      indices->Add(3 * k);
+    }
+    next = next + m < total ? next + m : total;
+    AddStrip(*tessellation, indices);
+  }
+  vertexIndexList_ = ZUNODynamicArray<int>();
+}
+
+void ZUNOJTShapeLOD::GetFaceTrianlges(int face, ZUNODefaultVisualizationPointsArrayHandle& points,
+                                      ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                      ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                      std::vector<float>& texCoords, ZUNODynamicArray<float>& colours,
+                                      const double& scale) {
+  if (!mesh_) return;
+  const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+  mesh_->GetFaceTrianlges(face, points, normals, tessellation, texCoords, colours, scale, &arrays);
+  // Edges will not be asked for: the mesh goes once its last group is out.
+  const ZUNOOption* edges = ZUNOJTOptions::_pImportEdges;
+  if (edges && !ZUNOOptionUtils::GetBoolValue(edges) && face == mesh_->GetFaceCount() - 1) ReleaseMesh();
+}
+
+void ZUNOJTShapeLOD::GetFacetColor(int face, ZUNODynamicArray<float>& colour) {
+  if (!mesh_) return;
+  const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+  mesh_->GetFacetColor(face, colour, &arrays);
+}
+
+int ZUNOJTShapeLOD::GetNumberOfFaceFacets(int face) { return mesh_ ? mesh_->GetNumberOfFaceFacets(face) : -1; }
+
+void ZUNOJTShapeLOD::GetTextureCoordinates(ZUNODynamicArray<float>& out) {
+  if (&out != &textureCoords_) out = textureCoords_;
 }
 
 // Edge polylines come with the mesh output; until then nothing is appended.
