@@ -345,16 +345,69 @@ void printUserProperties(ZUNOJTDocument& doc) {
   std::printf("user_properties: %d\n", total);
 }
 
-// Loads the shape LODs and reads the visual-entity tree.
+// Triangles of every face of every visual child, taken as the host takes
+// them (scale 1.0): a triangle list counts length / 3, a strip length - 2.
+long long countTriangles(ZUNODynamicArray<ZUNOJTVisualEntityHandle>& children) {
+  long long triangles = 0;
+  for (ZUNOJTVisualEntityHandle& child : children) {
+    ZUNOJTIxoTriStripsHandle mesh;
+    if (!child->GetVisualMesh(mesh).IsSuccess()) continue;
+    const int faces = mesh->GetNumberOfFaces();
+    for (int f = 0; f < faces; ++f) {
+      ZUNODefaultVisualizationPointsArrayHandle points;
+      ZUNODefaultVisualizationNormalsArrayHandle normals;
+      ZUNODefaultVisualizationTessellationArrayHandle tessellation;
+      std::vector<float> texCoords;
+      ZUNODynamicArray<float> colours;
+      mesh->GetFaceFacets(f, points, normals, tessellation, texCoords, colours, 1.0);
+      if (!tessellation.IsValid()) continue;
+      for (int d = 0; d < tessellation->GetDefinitionCount(); ++d) {
+        int format = 0;
+        const ZUNODefaultVisualizationTessellationDefinition* definition = tessellation->GetDefinition(d, format);
+        for (int i = 0; i < definition->GetDataCount(); ++i) {
+          const long long length = definition->GetData(i)->GetSize();
+          if (format == 1) triangles += length / 3;
+          if (format == 2 && length > 2) triangles += length - 2;
+        }
+      }
+    }
+  }
+  return triangles;
+}
+
+int countShapeLODs(ZUNOJTDocument& doc) {
+  int lods = 0;
+  if (ZUNOJTDataDoc* model = doc.GetJTDoc())
+    for (int g = 0; g < model->GetShapeCount(); ++g) lods += model->GetShape(g).GetSize();
+  return lods;
+}
+
+// The documents of the external files below doc's scene graph, each once,
+// nested assemblies included.
+void collectPartDocuments(ZUNOJTDocument& doc, std::vector<ZUNOJTDocument*>& out) {
+  ZUNOJTLSGData* lsg = doc.GetLSGData();
+  if (!lsg) return;
+  std::vector<ZUNOJTDocument*> found;
+  lsg->GetNodeMap().ForEach([&](const int&, ZUNOJTBaseNodeData* const& n) {
+    if (!n || n == lsg->GetRoot() || n->GetNodeType() != jt::kNodePartition) return;
+    ZUNOJTBaseNodeData* root = static_cast<ZUNOJTPartitionNodeData*>(n)->GetExternalRoot();
+    ZUNOJTDocument* part = root ? root->GetJTDocument() : nullptr;
+    if (part && part != &doc && std::find(out.begin(), out.end(), part) == out.end()) {
+      out.push_back(part);
+      found.push_back(part);
+    }
+  });
+  for (ZUNOJTDocument* part : found) collectPartDocuments(*part, out);
+}
+
+// Loads the shape LODs and reads the visual-entity tree; an assembly also
+// has each of its part documents visualized once, and the shape LOD and
+// triangle counts are totals over them.
 void printVisualization(ZUNOJTDocument& doc) {
   ZUNOJTVisualEntityHandle root;
   ZUNOResult r = doc.ProcessVisualization(root);
   std::printf("visualization_result: 0x%x\n", r.GetCode());
-  int lods = 0;
-  if (ZUNOJTDataDoc* model = doc.GetJTDoc())
-    for (int g = 0; g < model->GetShapeCount(); ++g) lods += model->GetShape(g).GetSize();
-  std::printf("shape_groups: %d\n", doc.GetJTDoc() ? doc.GetJTDoc()->GetShapeCount() : 0);
-  std::printf("shape_lods: %d\n", lods);
+  int lods = countShapeLODs(doc);
   int faces = 0;
   ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
   if (root.IsValid()) root->GetChildrens(children);
@@ -362,8 +415,23 @@ void printVisualization(ZUNOJTDocument& doc) {
     ZUNOJTIxoTriStripsHandle mesh;
     if (child->GetVisualMesh(mesh).IsSuccess()) faces += mesh->GetNumberOfFaces();
   }
+  long long triangles = countTriangles(children);
+  std::vector<ZUNOJTDocument*> parts;
+  collectPartDocuments(doc, parts);
+  for (ZUNOJTDocument* part : parts) {
+    ZUNOJTVisualEntityHandle partRoot;
+    part->ProcessVisualization(partRoot);
+    lods += countShapeLODs(*part);
+    ZUNODynamicArray<ZUNOJTVisualEntityHandle> partChildren;
+    if (partRoot.IsValid()) partRoot->GetChildrens(partChildren);
+    triangles += countTriangles(partChildren);
+  }
+  std::printf("shape_groups: %d\n", doc.GetJTDoc() ? doc.GetJTDoc()->GetShapeCount() : 0);
+  std::printf("shape_lods: %d\n", lods);
   std::printf("visual_children: %d\n", children.GetSize());
   std::printf("faces: %d\n", faces);
+  std::printf("triangles: %lld\n", triangles);
+  if (!parts.empty()) std::printf("part_documents_visualized: %zu\n", parts.size());
 }
 
 // Loads every JT B-rep and wireframe of the table, then writes every XT
