@@ -9,9 +9,11 @@
 #include <string>
 
 #include "ElementWriter.h"
+#include "HandMesh.h"
 #include "JTFaceColours.h"
 #include "ReaderFileAccess.h"
 #include "SceneFile.h"
+#include "ShapeLODAccess.h"
 #include "TempDir.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
@@ -407,6 +409,26 @@ TEST(RestoreMeshes, EntityWithoutMeshOrHandle) {
   withMesh->SetVisualMesh(mesh);
   EXPECT_EQ(ZUNOJTReaderFileTestAccess::RestoreMeshes(reader, withMesh, out), 0u);
   EXPECT_EQ(out, (Entries{{1}}));
+}
+
+TEST(RestoreMeshes, MeshedLODGivesOneEntryPerGroup) {
+  ZUNOJTReaderFile reader(ZUNOFileHandle(), true, true);
+  // Groups 0 and 1, one triangle each; the facet colour of a group is the
+  // colour entry of its first polygon.
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStripSetLOD, false));
+  ZUNOJTShapeLODTestAccess::SetMesh(*lod, BuildHandMesh({{{0, 1, 2}, 0}, {{1, 3, 2}, 1}}, 4));
+  lod->GetVertexColors().std() = {0.2f, 0.4f, 0.6f, 1.0f, 0.0f, 0.5f};
+  ZUNOJTIxoTriStripsHandle mesh;
+  lod->GetMeshData(mesh);
+  ASSERT_FALSE(mesh->IsTriStrip());
+  ZUNOJTVisualEntityHandle entity(new ZUNOJTVisualEntity(lod));
+  entity->SetVisualMesh(mesh);
+  Entries out;
+  EXPECT_EQ(ZUNOJTReaderFileTestAccess::RestoreMeshes(reader, entity, out), 0u);
+  EXPECT_EQ(out, (Entries{{51, 102, 153, 256}, {255, 0, 127, 256}}));
+  // A second restore appends to each group's entry.
+  EXPECT_EQ(ZUNOJTReaderFileTestAccess::RestoreMeshes(reader, entity, out), 0u);
+  EXPECT_EQ(out, (Entries{{51, 102, 153, 256, 51, 102, 153, 256}, {255, 0, 127, 256, 255, 0, 127, 256}}));
 }
 
 }  // namespace

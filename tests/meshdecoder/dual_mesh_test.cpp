@@ -164,7 +164,8 @@ TEST(DualMesh, ProcessFaceFacetsArrayListsEachGroup) {
       {"all without group", {-1, -1}, {}},
       {"no polygon", {}, {}},
       {"below -1 counts as none", {-5, 0}, {{1}}},
-      {"not below the polygon count counts as none", {1, 2000000000, 0}, {{2}, {0}}},
+      {"beyond the group bound counts as none", {1, 2000000000, 0}, {{2}, {0}}},
+      {"above the polygon count keeps its polygons", {3, 0}, {{1}, {}, {}, {0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,425 @@
+// Shape LOD faces for the host: JT 8 strips (lossless and lossy, merged or
+// one per face), mesh groups, purged arrays, ImportEdges, and the tri-strip
+// adapter over each kind of LOD.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteWriter.h"
+#include "ElementWriter.h"
+#include "FaceOutput.h"
+#include "HandMesh.h"
+#include "ShapeLODAccess.h"
+#include "ShapeLODWriter.h"
+#include "ZUNOJTConstants.h"
+#include "ZUNOJTIxoTriStrips.h"
+#include "ZUNOJTOptions.h"
+#include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTShapeLOD.h"
+#include "ZUNOJTVisualEntity.h"
+
+namespace {
+const _GUID kTriStrip = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
+const _GUID kPolygonSet = testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997");
+
+// Sets ZUNOMERGETRISTRIPS for the scope and has the library read it again.
+class MergeSwitch {
+public:
+  explicit MergeSwitch(bool on) {
+    if (const char* v = std::getenv("ZUNOMERGETRISTRIPS")) old_ = v, had_ = true;
+    ::setenv("ZUNOMERGETRISTRIPS", on ? "1" : "0", 1);
+    jt::ReloadSwitchesForTest();
+  }
+  ~MergeSwitch() {
+    if (had_)
+      ::setenv("ZUNOMERGETRISTRIPS", old_.c_str(), 1);
+    else
+      ::unsetenv("ZUNOMERGETRISTRIPS");
+    jt::ReloadSwitchesForTest();
+  }
+
+private:
+  std::string old_;
+  bool had_ = false;
+};
+
+FaceRead Serve(ZUNOJTShapeLOD& lod, int face, double scale = 1.0) {
+  FaceArrays out;
+  lod.GetFaceMeshData(face, out.points, out.normals, out.tessellation, out.texCoords, out.colours, scale);
+  return ReadFace(out);
+}
+
+FaceRead Serve(ZUNOJTIxoTriStrips& adapter, int face) {
+  FaceArrays out;
+  adapter.GetFaceFacets(face, out.points, out.normals, out.tessellation, out.texCoords, out.colours, 1.0);
+  return ReadFace(out);
+}
+
+// Vertex v of the hand-built JT 8 data: coordinate (v, 10 + v, 20 + v),
+// normal (0, 1, v), colour (v / 8, 0.5, 0.25), texture coordinate (v, -v).
+std::vector<float> Coordinate(int v) { return {float(v), 10.0f + v, 20.0f + v}; }
+std::vector<float> Normal(int v) { return {0.0f, 1.0f, float(v)}; }
+std::vector<float> Colour(int v) { return {v / 8.0f, 0.5f, 0.25f}; }
+
+std::vector<float> Join(const std::vector<int>& vertices, std::vector<float> (*of)(int)) {
+  std::vector<float> out;
+  for (int v : vertices) {
+    std::vector<float> x = of(v);
+    out.insert(out.end(), x.begin(), x.end());
+  }
+  return out;
+}
+
+// A JT 8 tri-strip element with `count` lossless records laid out as the
+// bindings say (texture coordinate, colour, normal, coordinate), stored raw.
+std::vector<uint8_t> LosslessJT8(uint8_t normal, uint8_t texture, uint8_t colour, const std::vector<int32_t>& strips,
+                                 int count) {
+  shapew::Body b(8);
+  b.w().i16(1).i32(0).u8(0).u8(0).u8(0).u8(0).i16(2).i16(3);  // versions, binding attributes, quantization
+  b.w().u8(normal).u8(texture).u8(colour).u8(0).u8(0).u8(0).u8(0);  // bindings; 0 bits per vertex: lossless
+  b.packet(strips, shapew::kStride1);                                 // primitive list
+  ByteWriter records;
+  for (int v = 0; v < count; ++v) {
+    if (texture == 1) records.f32(float(v)).f32(-float(v));
+    if (colour == 1)
+      for (float c : Colour(v)) records.f32(c);
+    if (normal != 0)
+      for (float c : Normal(v)) records.f32(c);
+    for (float c : Coordinate(v)) records.f32(c);
+  }
+  b.w().i32(static_cast<int32_t>(records.size())).i32(-static_cast<int32_t>(records.size())).raw(records.bytes());
+  return b.bytes();
+}
+
+ZUNOJTShapeLODHandle ReadJT8(const std::vector<uint8_t>& body) {
+  ByteWriter w;
+  w.raw(body);
+  ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), 8, 1);
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+  lod->Read(&r);
+  EXPECT_EQ(r.Tell(), w.size());
+  return lod;
+}
+
+// A JT 8 lossy LOD: four vertices (coordinates as above), normals unless
+// `normals` is false, two strips over the index list {0, 1, 2, 2, 1, 3}.
+ZUNOJTShapeLODHandle LossyJT8(bool normals) {
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+  ZUNOJTShapeLODTestAccess::SetJT8Bindings(*lod, normals ? 1 : 0, 0, 0, 12);
+  lod->GetPrimitiveListIndices() = {0, 3, 6};
+  lod->GetVertexCoordinates().std() = Join({0, 1, 2, 3}, Coordinate);
+  if (normals) lod->GetVertexNormals().std() = Join({0, 1, 2, 3}, Normal);
+  lod->GetVertexIndexList() = {0, 1, 2, 2, 1, 3};
+  return lod;
+}
+
+// A meshed LOD: two triangles in groups 0 and 1 over four positions, with
+// coordinates, one normal per position and one colour per entry.
+ZUNOJTShapeLODHandle MeshedLOD() {
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+  ZUNOJTShapeLODTestAccess::SetMesh(*lod, BuildHandMesh({{{0, 1, 2}, 0}, {{1, 3, 2}, 1}}, 4));
+  lod->GetVertexCoordinates().std() = Join({0, 1, 2, 3}, Coordinate);
+  lod->GetVertexNormals().std() = Join({0, 1, 2, 3}, Normal);
+  lod->GetVertexColors().std() = {0.2f, 0.4f, 0.6f, 1.0f, 0.0f, 0.5f, 0.1f, 0.1f, 0.1f, 0.3f, 0.3f, 0.3f};
+  return lod;
+}
+}  // namespace
+
+TEST(ShapeLODFaces, LosslessStripsMergedAndOnePerFace) {
+  struct Case {
+    const char* name;
+    uint8_t normal, texture, colour;
+  } cases[] = {
+      {"normals and colours", 1, 0, 1},
+      {"coordinates only", 0, 0, 0},
+      {"every group", 1, 1, 1},
+      {"texture coordinates and colours", 0, 1, 1},
+  };
+  auto normalsOf = [](const Case& c, const std::vector<int>& vertices) {
+    return c.normal ? Join(vertices, Normal) : std::vector<float>(3 * vertices.size(), 0.0f);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A strip of four vertices, then one of three.
+    const std::vector<uint8_t> body = LosslessJT8(c.normal, c.texture, c.colour, {0, 4, 7}, 7);
+    {
+      MergeSwitch merge(true);
+      ZUNOJTShapeLODHandle lod = ReadJT8(body);
+      ASSERT_EQ(lod->GetFaceCount(), 1);
+      FaceRead r = Serve(*lod, 0);
+      EXPECT_EQ(r.points, Join({0, 1, 2, 3, 4, 5, 6}, Coordinate));
+      EXPECT_EQ(r.normals, normalsOf(c, {0, 1, 2, 3, 4, 5, 6}));
+      EXPECT_EQ(r.formats, (std::vector<int>{2, 2}));
+      EXPECT_EQ(r.indices, (std::vector<std::vector<int>>{{0, 3, 6, 9}, {12, 15, 18}}));
+      EXPECT_EQ(r.colours, c.colour ? Join({0, 4}, Colour) : std::vector<float>{});
+      EXPECT_TRUE(r.texCoords.empty());
+      EXPECT_EQ(r.TriangleCount(), 3);
+      EXPECT_EQ(lod->GetNumberOfFaceFacets(0), -1);
+    }
+    {
+      MergeSwitch merge(false);
+      ZUNOJTShapeLODHandle lod = ReadJT8(body);
+      ASSERT_EQ(lod->GetFaceCount(), 2);
+      FaceRead first = Serve(*lod, 0), second = Serve(*lod, 1);
+      EXPECT_EQ(first.points, Join({0, 1, 2, 3}, Coordinate));
+      EXPECT_EQ(first.indices, (std::vector<std::vector<int>>{{0, 3, 6, 9}}));
+      EXPECT_EQ(first.colours, c.colour ? Colour(0) : std::vector<float>{});
+      EXPECT_EQ(second.points, Join({4, 5, 6}, Coordinate));
+      EXPECT_EQ(second.normals, normalsOf(c, {4, 5, 6}));
+      EXPECT_EQ(second.indices, (std::vector<std::vector<int>>{{0, 3, 6}}));
+      EXPECT_EQ(second.colours, c.colour ? Colour(4) : std::vector<float>{});
+    }
+  }
+}
+
+TEST(ShapeLODFaces, ScaleMultipliesCoordinatesAsFloat) {
+  MergeSwitch merge(true);
+  ZUNOJTShapeLODHandle lod = ReadJT8(LosslessJT8(1, 0, 0, {0, 3}, 3));
+  // Within the host tolerance of 1.0 the stored floats pass unchanged.
+  EXPECT_EQ(Serve(*lod, 0, 1.0 + 1e-13).points, Join({0, 1, 2}, Coordinate));
+  std::vector<float> scaled = Join({0, 1, 2}, Coordinate);
+  for (float& x : scaled) x = x * static_cast<float>(0.001);
+  FaceRead r = Serve(*lod, 0, 0.001);
+  EXPECT_EQ(r.points, scaled);
+  EXPECT_EQ(r.normals, Join({0, 1, 2}, Normal));
+
+  ZUNOJTShapeLODHandle lossy = LossyJT8(true);
+  std::vector<float> all = Join({0, 1, 2, 3}, Coordinate);
+  for (float& x : all) x = x * 0.5f;
+  EXPECT_EQ(Serve(*lossy, 0, 0.5).points, all);
+}
+
+TEST(ShapeLODFaces, LossyMergedConsumesTheIndexList) {
+  for (bool normals : {true, false}) {
+    SCOPED_TRACE(normals ? "normals" : "no normals");
+    MergeSwitch merge(true);
+    ZUNOJTShapeLODHandle lod = LossyJT8(normals);
+    ASSERT_EQ(lod->GetFaceCount(), 1);
+    FaceRead r = Serve(*lod, 0);
+    EXPECT_EQ(r.points, Join({0, 1, 2, 3}, Coordinate));  // the whole arrays
+    EXPECT_EQ(r.normals, normals ? Join({0, 1, 2, 3}, Normal) : std::vector<float>{});
+    EXPECT_EQ(r.indices, (std::vector<std::vector<int>>{{0, 3, 6}, {6, 3, 9}}));
+    EXPECT_EQ(r.formats, (std::vector<int>{2, 2}));
+    EXPECT_TRUE(lod->GetVertexIndexList().IsEmpty());
+    // Asked again: the points once more, but no strips are left.
+    FaceRead again = Serve(*lod, 0);
+    EXPECT_EQ(again.points.size(), 12u);
+    EXPECT_TRUE(again.formats.empty());
+  }
+}
+
+TEST(ShapeLODFaces, LossyOneStripPerFace) {
+  MergeSwitch merge(false);
+  for (bool normals : {true, false}) {
+    SCOPED_TRACE(normals ? "normals" : "no normals");
+    ZUNOJTShapeLODHandle lod = LossyJT8(normals);
+    ASSERT_EQ(lod->GetFaceCount(), 2);
+    FaceRead first = Serve(*lod, 0), second = Serve(*lod, 1);
+    EXPECT_EQ(first.points, Join({0, 1, 2}, Coordinate));
+    EXPECT_EQ(second.points, Join({2, 1, 3}, Coordinate));
+    // Without normals every point gets (0, 0, 0) rather than a read outside the array.
+    EXPECT_EQ(second.normals, normals ? Join({2, 1, 3}, Normal) : std::vector<float>(9, 0.0f));
+    EXPECT_EQ(first.indices, (std::vector<std::vector<int>>{{0, 3, 6}}));
+    EXPECT_EQ(second.indices, first.indices);
+    EXPECT_EQ(lod->GetVertexIndexList().GetSize(), 6);
+  }
+}
+
+TEST(ShapeLODFaces, BadPrimitiveListsAndIndicesCutStrips) {
+  struct Case {
+    const char* name;
+    bool merge;
+    bool lossy;
+    std::vector<int> strips;
+    std::vector<int> indexList;  // lossy only
+    int face;
+    std::vector<std::vector<int>> indices;
+    int points;
+  } cases[] = {
+      {"a strip running backwards has no vertex", false, false, {0, 5, 2, 7}, {}, 1, {}, 0},
+      {"a negative start cuts the strip at once", false, false, {-3, 2}, {}, 0, {}, 0},
+      {"a strip past the records is cut at the last record", false, false, {0, 3, 1000000}, {}, 1, {{0, 3, 6, 9}}, 4},
+      {"a huge end index with merging", true, false, {0, 2147483647}, {}, 0, {{0, 3, 6, 9, 12, 15, 18}}, 7},
+      {"lossy index list shorter than the strip", false, true, {0, 5}, {0, 1, 2}, 0, {{0, 3, 6}}, 3},
+      {"lossy index naming no coordinates", false, true, {0, 4}, {0, 1, 99, 2}, 0, {{0, 3}}, 2},
+      {"lossy merged index naming no point", true, true, {0, 3, 6}, {0, 1, 2, 3, -1, 2}, 0, {{0, 3, 6}, {9}}, 7},
+      {"lossy merged strip past the index list", true, true, {0, 3, 9}, {0, 1, 2, 3, 4}, 0, {{0, 3, 6}, {9, 12}}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MergeSwitch merge(c.merge);
+    ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6};
+    if (c.lossy) {
+      ZUNOJTShapeLODTestAccess::SetJT8Bindings(*lod, 1, 0, 0, 12);
+      lod->GetVertexCoordinates().std() = Join(all, Coordinate);
+      lod->GetVertexNormals().std() = Join(all, Normal);
+      lod->GetVertexIndexList().std() = c.indexList;
+    } else {
+      ZUNOJTShapeLODTestAccess::SetJT8Bindings(*lod, 0, 0, 0, 0);
+      lod->GetRawVertexData().std() = Join(all, Coordinate);  // seven coordinate-only records
+    }
+    lod->GetPrimitiveListIndices().std() = c.strips;
+    FaceArrays out;
+    lod->GetFaceMeshData(c.face, out.points, out.normals, out.tessellation, out.texCoords, out.colours, 1.0);
+    FaceRead r = ReadFace(out);
+    ASSERT_TRUE(r.made);
+    EXPECT_EQ(r.indices, c.indices);
+    EXPECT_EQ(static_cast<int>(r.points.size() / 3), c.points);
+    ExpectConsistent(r);
+    // The capacity hint never passes the vertex data that exist.
+    EXPECT_LE(out.points->GetReservedFloats(), 3 * 7);
+  }
+}
+
+TEST(ShapeLODFaces, FacesOutsideTheCountAndBytesMode) {
+  MergeSwitch merge(false);
+  ZUNOJTShapeLODHandle lod = ReadJT8(LosslessJT8(1, 0, 1, {0, 4, 7}, 7));
+  for (int face : {-1, 2}) {
+    SCOPED_TRACE(face);
+    FaceArrays out;
+    auto* kept = new ZUNODefaultVisualizationPointsArray(1);
+    out.points = ZUNODefaultVisualizationPointsArrayHandle(kept);
+    lod->GetFaceMeshData(face, out.points, out.normals, out.tessellation, out.texCoords, out.colours, 1.0);
+    EXPECT_EQ(out.points.get(), kept);
+    EXPECT_FALSE(out.tessellation.IsValid());
+    EXPECT_TRUE(out.colours.IsEmpty());
+  }
+  {
+    MergeSwitch on(true);
+    EXPECT_FALSE(Serve(*lod, 1).made);
+  }
+
+  // Bytes mode: one face per strip, each empty (its vertex data are byte buffers).
+  MergeSwitch on(true);
+  ZUNOJTShapeLODHandle bytes(new ZUNOJTShapeLOD(kTriStrip, true));
+  bytes->GetPrimitiveListIndices() = {0, 4, 7};
+  ASSERT_EQ(bytes->GetFaceCount(), 2);
+  for (int face : {0, 1}) {
+    FaceRead r = Serve(*bytes, face);
+    EXPECT_TRUE(r.made);
+    EXPECT_TRUE(r.points.empty());
+    EXPECT_TRUE(r.formats.empty());
+  }
+}
+
+TEST(ShapeLODFaces, PurgedArraysGiveEmptyFaces) {
+  for (bool merging : {true, false}) {
+    SCOPED_TRACE(merging ? "merging" : "one strip per face");
+    MergeSwitch merge(merging);
+    for (ZUNOJTShapeLODHandle lod : {ReadJT8(LosslessJT8(1, 0, 1, {0, 4, 7}, 7)), LossyJT8(true)}) {
+      ZUNOJTIxoTriStripsHandle adapter;
+      lod->GetMeshData(adapter);
+      adapter->PurgeVXData();
+      for (int face = 0; face < adapter->GetNumberOfFaces(); ++face) {
+        FaceRead r = Serve(*adapter, face);
+        EXPECT_TRUE(r.made);
+        EXPECT_TRUE(r.points.empty());
+        EXPECT_TRUE(r.normals.empty());
+        EXPECT_TRUE(r.formats.empty());
+        EXPECT_TRUE(r.colours.empty());
+      }
+    }
+  }
+  // A meshed LOD emptied by its visual entity keeps its mesh and gives empty groups.
+  ZUNOJTShapeLODHandle meshed = MeshedLOD();
+  ZUNOJTVisualEntity entity(meshed);
+  entity.PurgeVertexNormalData();
+  ASSERT_EQ(meshed->GetFaceCount(), 2);
+  for (int face : {0, 1}) {
+    FaceRead r = Serve(*meshed, face);
+    EXPECT_TRUE(r.made);
+    EXPECT_TRUE(r.points.empty());
+    EXPECT_TRUE(r.formats.empty());
+    ZUNODynamicArray<float> colour;
+    meshed->GetFacetColor(face, colour);
+    EXPECT_TRUE(colour.IsEmpty());
+  }
+}
+
+TEST(ShapeLODFaces, MeshGroupsAndImportEdges) {
+  ZUNOJTOptions::ResetForTest();
+  {
+    // Without the option object edges count as wanted: the mesh stays.
+    ZUNOJTShapeLODHandle lod = MeshedLOD();
+    ASSERT_EQ(lod->GetFaceCount(), 2);
+    EXPECT_EQ(lod->GetNumberOfFaceFacets(1), 1);
+    FaceRead r = Serve(*lod, 1);
+    EXPECT_EQ(r.points, Join({1, 3, 2}, Coordinate));
+    EXPECT_EQ(r.normals, Join({1, 3, 2}, Normal));
+    EXPECT_EQ(r.indices, (std::vector<std::vector<int>>{{0, 3, 6}}));
+    EXPECT_EQ(r.colours, (std::vector<float>{1.0f, 0.0f, 0.5f}));  // the entry of position 1
+    EXPECT_NE(lod->GetMesh(), nullptr);
+  }
+  ZUNOJTOptions::Initialize();
+  ZUNOJTOptions::_pImportEdges->SetValue(false);
+  ZUNOJTShapeLODHandle lod = MeshedLOD();
+  EXPECT_EQ(Serve(*lod, 0).TriangleCount(), 1);
+  EXPECT_NE(lod->GetMesh(), nullptr);
+  EXPECT_EQ(Serve(*lod, 1).TriangleCount(), 1);  // the last group: the mesh goes
+  EXPECT_EQ(lod->GetMesh(), nullptr);
+  EXPECT_EQ(lod->GetFaceCount(), 0);  // the primitive-list count of a meshed LOD
+  EXPECT_EQ(lod->GetNumberOfFaceFacets(0), -1);
+  EXPECT_FALSE(Serve(*lod, 0).made);
+  ZUNOJTOptions::ResetForTest();
+}
+
+TEST(ShapeLODFaces, TextureCoordinatesCopy) {
+  ZUNOJTShapeLOD lod(kTriStrip, false);
+  lod.GetTextureCoordinates() = {1, 2, 3, 4};
+  ZUNODynamicArray<float> out{9};
+  lod.GetTextureCoordinates(out);
+  EXPECT_EQ(out.std(), (std::vector<float>{1, 2, 3, 4}));
+  out.Add(5);
+  EXPECT_EQ(lod.GetTextureCoordinates().GetSize(), 4);
+  lod.GetTextureCoordinates(lod.GetTextureCoordinates());  // its own array: unchanged
+  EXPECT_EQ(lod.GetTextureCoordinates().GetSize(), 4);
+}
+
+TEST(TriStripAdapter, EmptyHandleMeshedLODAndPolygonSet) {
+  ZUNOJTShapeLODHandle meshed = MeshedLOD();
+  ZUNOJTShapeLODHandle polygonSet(new ZUNOJTShapeLOD(kPolygonSet, false));
+  polygonSet->GetVertexCoordinates().std() = Join({0, 1, 2}, Coordinate);
+  ZUNOJTIxoTriStripsHandle overMesh, overPolygons;
+  meshed->GetMeshData(overMesh);
+  polygonSet->GetMeshData(overPolygons);
+  ZUNOJTIxoTriStripsHandle empty(new ZUNOJTIxoTriStrips(ZUNOJTShapeLODHandle(), true));
+  struct Case {
+    const char* name;
+    ZUNOJTIxoTriStrips* adapter;
+    bool triStrip;
+    int faces, facetsOfFace0, triangles, colourFloats;
+  } cases[] = {
+      {"empty handle", empty.get(), true, 0, 0, 0, 0},
+      {"meshed LOD", overMesh.get(), false, 2, 1, 1, 3},
+      {"polygon set", overPolygons.get(), true, 0, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.adapter->IsTriStrip(), c.triStrip);
+    EXPECT_EQ(c.adapter->GetNumberOfFaces(), c.faces);
+    EXPECT_EQ(c.adapter->GetNumberOfFaceFacets(0), c.facetsOfFace0);
+    FaceRead r = Serve(*c.adapter, 0);
+    EXPECT_EQ(r.TriangleCount(), c.triangles);
+    ZUNODynamicArray<float> colour;
+    c.adapter->GetFacetColor(0, colour);
+    EXPECT_EQ(colour.GetSize(), c.colourFloats);
+
+    // No strip data is handed out; the arrays stay as they were.
+    ZUNODynamicArray<ZUNODynamicArray<int>> strips;
+    strips.Add(ZUNODynamicArray<int>{1});
+    ZUNODynamicArray<float> coordinates{2}, normals{3};
+    EXPECT_EQ(c.adapter->GetTriStripData(strips, coordinates, normals).GetCode(), 0x1000001u);
+    EXPECT_EQ(strips.GetSize(), 1);
+    EXPECT_EQ(coordinates.std(), std::vector<float>{2});
+    EXPECT_EQ(normals.std(), std::vector<float>{3});
+  }
+  // Purging through the adapter of a meshed LOD changes nothing.
+  overMesh->PurgeVXData();
+  EXPECT_EQ(meshed->GetVertexCoordinates().GetSize(), 12);
+  overPolygons->PurgeVXData();
+  EXPECT_TRUE(polygonSet->GetVertexCoordinates().IsEmpty());
+}
