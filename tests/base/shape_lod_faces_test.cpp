@@ -3,18 +3,16 @@
 // adapter over each kind of LOD.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "ByteWriter.h"
 #include "ElementWriter.h"
 #include "FaceOutput.h"
 #include "HandMesh.h"
+#include "MergeSwitch.h"
 #include "ShapeLODAccess.h"
 #include "ShapeLODWriter.h"
-#include "ZUNOJTConstants.h"
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTOptions.h"
 #include "ZUNOJTReaderMemory.h"
@@ -24,27 +22,6 @@
 namespace {
 const _GUID kTriStrip = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
 const _GUID kPolygonSet = testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997");
-
-// Sets ZUNOMERGETRISTRIPS for the scope and has the library read it again.
-class MergeSwitch {
-public:
-  explicit MergeSwitch(bool on) {
-    if (const char* v = std::getenv("ZUNOMERGETRISTRIPS")) old_ = v, had_ = true;
-    ::setenv("ZUNOMERGETRISTRIPS", on ? "1" : "0", 1);
-    jt::ReloadSwitchesForTest();
-  }
-  ~MergeSwitch() {
-    if (had_)
-      ::setenv("ZUNOMERGETRISTRIPS", old_.c_str(), 1);
-    else
-      ::unsetenv("ZUNOMERGETRISTRIPS");
-    jt::ReloadSwitchesForTest();
-  }
-
-private:
-  std::string old_;
-  bool had_ = false;
-};
 
 FaceRead Serve(ZUNOJTShapeLOD& lod, int face, double scale = 1.0) {
   FaceArrays out;

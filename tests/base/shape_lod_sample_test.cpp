@@ -1,5 +1,5 @@
 // Every shape LOD element of every sample file reads to its element end, in
-// float and bytes mode, with sane decoded data.
+// float and bytes mode, with sane decoded data, and serves faces the host can use.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "FaceOutput.h"
+#include "MergeSwitch.h"
 #include "Samples.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTElementHeader.h"
+#include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTReaderFile.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTShapeLOD.h"
@@ -148,6 +151,53 @@ TEST(ShapeLODSamples, EveryElementReadsToItsEndInBothModes) {
   EXPECT_GT(perMajor[8], 0);
   EXPECT_GT(perMajor[9], 0);
   EXPECT_GT(perMajor[10], 0);
+}
+
+// Every face of every sample LOD, served as the host takes it: indices name
+// points, normals number them, meshes give triangle lists and JT 8 strips
+// strip definitions; JT 8 faces once merged and once one per strip, with the
+// same triangles either way.
+TEST(ShapeLODSamples, EveryFaceKeepsItsIndicesInsideItsPoints) {
+  JT_REQUIRE_SAMPLE(dir, ".");
+  int faces = 0;
+  for (const auto& path : AllSamples()) {
+    const std::string name = std::filesystem::relative(path, SamplesDir()).string();
+    const std::vector<LodElement> lods = ShapeLODElements(path);
+    for (size_t i = 0; i < lods.size(); ++i) {
+      const LodElement& lod = lods[i];
+      SCOPED_TRACE(name + " element " + std::to_string(i));
+      int triangles[2] = {0, 0};
+      for (bool merge : {true, false}) {
+        if (!merge && lod.major >= 9) continue;
+        MergeSwitch merging(merge);
+        std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+        ZUNOJTShapeLODHandle shape(new ZUNOJTShapeLOD(lod.type, false));
+        shape->Read(r.get());
+        const bool meshed = shape->GetMesh() != nullptr;
+        const bool hasNormals = !shape->GetVertexNormals().IsEmpty() || shape->GetNormalBinding() != 0;
+        ZUNOJTIxoTriStripsHandle adapter;
+        shape->GetMeshData(adapter);
+        const int count = adapter->GetNumberOfFaces();
+        for (int f = 0; f < count; ++f) {
+          FaceArrays out;
+          adapter->GetFaceFacets(f, out.points, out.normals, out.tessellation, out.texCoords, out.colours, 1.0);
+          FaceRead face = ReadFace(out);
+          ASSERT_TRUE(face.made || (meshed && shape->GetNumberOfFaceFacets(f) == 0)) << "face " << f;
+          ExpectConsistent(face);
+          if (!face.points.empty() && hasNormals) {
+            EXPECT_EQ(face.normals.size(), face.points.size()) << "face " << f;
+          }
+          for (int format : face.formats) EXPECT_EQ(format, meshed ? 1 : 2) << "face " << f;
+          triangles[merge ? 0 : 1] += face.TriangleCount();
+          ++faces;
+        }
+      }
+      if (lod.major < 9) {
+        EXPECT_EQ(triangles[0], triangles[1]);
+      }
+    }
+  }
+  EXPECT_GT(faces, 0);
 }
 
 // The example block is one box of 12 triangles at every version and level.
