@@ -1,13 +1,19 @@
 // Shape LOD element reader over arbitrary bytes. The first byte picks the JT
 // major version (8, 9, 10), bytes mode (0x40) and the element kind (0x80:
-// polygon set, else tri-strip set); the rest is the element body.
+// polygon set, else tri-strip set); the rest is the element body. Every face
+// is then served and the mesh's edges taken, once per strip and once merged,
+// first as read and then with the vertex arrays purged.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "JTMemory.h"
 #include "ZUNOException.h"
+#include "ZUNOJTConstants.h"
+#include "ZUNOJTDualVFMesh.h"
+#include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTShapeLOD.h"
 #include "ZUNOJTTools.h"
@@ -15,6 +21,54 @@
 namespace {
 const _GUID kTriStrip = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
 const _GUID kPolygonSet = {0x10dd109f, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
+// Faces served per pass: enough for every seed, few enough for fuzzing speed.
+constexpr int kMaxFaces = 4096;
+
+void SetMerge(bool on) {
+  ::setenv("ZUNOMERGETRISTRIPS", on ? "1" : "0", 1);
+  jt::ReloadSwitchesForTest();
+}
+
+// Every index is a multiple of 3 naming a point; normals, when given, number the points.
+void CheckFace(const ZUNODefaultVisualizationPointsArrayHandle& points,
+               const ZUNODefaultVisualizationNormalsArrayHandle& normals,
+               const ZUNODefaultVisualizationTessellationArrayHandle& tessellation) {
+  if (!points.IsValid() || !normals.IsValid() || !tessellation.IsValid()) return;
+  const int count = points->GetPointCount();
+  if (normals->GetNormalCount() != 0 && normals->GetNormalCount() != count) std::abort();
+  for (int d = 0; d < tessellation->GetDefinitionCount(); ++d) {
+    int format = 0;
+    const ZUNODefaultVisualizationTessellationDefinition* definition = tessellation->GetDefinition(d, format);
+    for (int i = 0; i < definition->GetDataCount(); ++i) {
+      const ZUNODynamicArray<int>& indices = *definition->GetData(i);
+      if (format == 1 && indices.GetSize() % 3 != 0) std::abort();
+      for (int x : indices)
+        if (x < 0 || x % 3 != 0 || x / 3 >= count) std::abort();
+    }
+  }
+}
+
+void ServeEverything(ZUNOJTShapeLOD& lod) {
+  ZUNOJTIxoTriStripsHandle adapter;
+  lod.GetMeshData(adapter);
+  if (!adapter.IsValid()) return;
+  const int faces = adapter->GetNumberOfFaces();
+  for (int f = -1; f <= faces && f < kMaxFaces; ++f) {
+    ZUNODefaultVisualizationPointsArrayHandle points;
+    ZUNODefaultVisualizationNormalsArrayHandle normals;
+    ZUNODefaultVisualizationTessellationArrayHandle tessellation;
+    std::vector<float> texCoords;
+    ZUNODynamicArray<float> colours;
+    adapter->GetFaceFacets(f, points, normals, tessellation, texCoords, colours, f % 2 ? 1.0 : 0.001);
+    CheckFace(points, normals, tessellation);
+    adapter->GetFacetColor(f, colours);
+    adapter->GetNumberOfFaceFacets(f);
+  }
+  if (ZUNOJTDualVFMesh* mesh = lod.GetMesh()) {
+    ZUNODynamicArray<ZUNODynamicArray<uint64_t>> edges;
+    mesh->GetEdges(edges);
+  }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,5 +93,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (float f : lod->GetVertexCoordinates()) sink = sink + f;
   for (int64_t i = 0; i < lod->GetVertexBytesSize(); ++i) sink = sink + lod->GetVertexBytes()[i];
   for (int64_t i = 0; i < lod->GetNormalBytesSize(); ++i) sink = sink + lod->GetNormalBytes()[i];
+
+  // Per strip first: the merged lossy face consumes the index list.
+  for (bool purged : {false, true}) {
+    if (purged) {
+      lod->GetVertexCoordinates() = ZUNODynamicArray<float>();
+      lod->GetVertexNormals() = ZUNODynamicArray<float>();
+      lod->GetRawVertexData() = ZUNODynamicArray<float>();
+      lod->GetVertexColors() = ZUNODynamicArray<float>();
+      lod->GetVertexIndexList() = ZUNODynamicArray<int>();
+    }
+    for (bool merge : {false, true}) {
+      SetMerge(merge);
+      ServeEverything(*lod);
+    }
+  }
   return 0;
 }
