@@ -1,19 +1,28 @@
-// Shape LOD reading. JT 8 lossless vertex data (zlib-compressed records) beside
-// one plain zlib uncompress of the same stream (budget about 1.5x), and every
-// shape LOD element of the two largest samples in float and bytes mode (bytes
-// mode should not be slower). The ratios are printed after the table.
+// Shape LOD reading and face output. JT 8 lossless vertex data
+// (zlib-compressed records) beside one plain zlib uncompress of the same
+// stream (budget about 1.5x); every shape LOD element of the two largest
+// samples in float and bytes mode (bytes mode should not be slower); the face
+// output of every mesh of SampleJT_Server.jt beside decoding the same LODs
+// (should cost less); the lossy merged output of san2.jt beside a memcpy of
+// the same coordinate and normal floats (within about 2x). The ratios, and
+// how many host arrays outgrew their first reservation, are printed after
+// the table.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "JTMemory.h"
 #include "ZUNOFile.h"
+#include "ZUNOJTConstants.h"
 #include "ZUNOJTElementHeader.h"
+#include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTReaderFile.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTShapeLOD.h"
@@ -144,11 +153,189 @@ void BM_SampleShapeLODs(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
+ZUNOJTShapeLODHandle ReadElement(const Element& el) {
+  auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(el.segment.size()));
+  std::memcpy(copy, el.segment.data(), el.segment.size());
+  ZUNOJTReaderMemory r(copy, static_cast<int>(el.segment.size()), el.major, el.minor);
+  r.Seek(el.bodyStart);
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(el.type, false));
+  lod->Read(&r);
+  return lod;
+}
+
+// Host arrays whose storage grew past what was reserved when they were made:
+// every face array is made at its final size, so this stays 0.
+long long g_regrownMesh = 0, g_regrownLossy = 0;
+
+void CountRegrowth(long long& regrown, const ZUNODefaultVisualizationPointsArrayHandle& points,
+                   const ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                   const ZUNODefaultVisualizationTessellationArrayHandle& tessellation, const std::vector<float>& uv) {
+  const int n = points->GetPointCount();
+  if (points->GetReservedFloats() > 3 * n) ++regrown;
+  if (normals->GetNormalCount() == n && normals->GetReservedFloats() > 3 * n) ++regrown;
+  if (uv.capacity() > uv.size()) ++regrown;
+  for (int d = 0; d < tessellation->GetDefinitionCount(); ++d) {
+    int format = 0;
+    const auto* definition = tessellation->GetDefinition(d, format);
+    for (int i = 0; i < definition->GetDataCount(); ++i)
+      if (definition->GetData(i)->GetCapacity() > definition->GetData(i)->GetSize()) ++regrown;
+  }
+}
+
+// Serves every face of the LOD at scale 1.0; returns the number of indices.
+int64_t ServeFaces(ZUNOJTShapeLOD& lod, long long* regrown) {
+  ZUNOJTIxoTriStripsHandle adapter;
+  lod.GetMeshData(adapter);
+  int64_t indices = 0;
+  for (int f = 0, n = adapter->GetNumberOfFaces(); f < n; ++f) {
+    ZUNODefaultVisualizationPointsArrayHandle points;
+    ZUNODefaultVisualizationNormalsArrayHandle normals;
+    ZUNODefaultVisualizationTessellationArrayHandle tessellation;
+    std::vector<float> uv;
+    ZUNODynamicArray<float> colours;
+    adapter->GetFaceFacets(f, points, normals, tessellation, uv, colours, 1.0);
+    if (!tessellation.IsValid()) continue;
+    if (regrown) CountRegrowth(*regrown, points, normals, tessellation, uv);
+    int format = 0;
+    for (int d = 0; d < tessellation->GetDefinitionCount(); ++d)
+      indices += tessellation->GetDefinition(d, format)->GetData(0)->GetSize();
+  }
+  return indices;
+}
+
+const char* const kMeshSample = "pyopenjt/SampleJT_Server.jt";
+const char* const kLossySample = "pyopenjt/san2.jt";
+
+// The meshed LODs of the JT 9.5 sample, read once.
+const std::vector<ZUNOJTShapeLODHandle>& Meshes() {
+  static std::vector<ZUNOJTShapeLODHandle> meshes = [] {
+    std::vector<ZUNOJTShapeLODHandle> out;
+    for (const Element& el : Elements(kMeshSample)) {
+      ZUNOJTShapeLODHandle lod = ReadElement(el);
+      if (lod->GetMesh()) out.push_back(lod);
+    }
+    return out;
+  }();
+  return meshes;
+}
+
+void BM_MeshDecode(benchmark::State& state) {
+  const std::vector<Element>& elements = Elements(kMeshSample);
+  if (Meshes().empty()) {
+    state.SkipWithError("sample file not found");
+    return;
+  }
+  for (auto _ : state)
+    for (const Element& el : elements) {
+      ZUNOJTShapeLODHandle lod = ReadElement(el);
+      benchmark::DoNotOptimize(lod->GetMesh());
+    }
+  state.counters["lods"] = static_cast<double>(elements.size());
+}
+
+void BM_MeshFaceOutput(benchmark::State& state) {
+  const std::vector<ZUNOJTShapeLODHandle>& meshes = Meshes();
+  if (meshes.empty()) {
+    state.SkipWithError("sample file not found");
+    return;
+  }
+  g_regrownMesh = 0;
+  for (const ZUNOJTShapeLODHandle& lod : meshes) ServeFaces(*lod, &g_regrownMesh);
+  int64_t corners = 0;
+  for (auto _ : state)
+    for (const ZUNOJTShapeLODHandle& lod : meshes) corners += ServeFaces(*lod, nullptr);
+  state.counters["meshes"] = static_cast<double>(meshes.size());
+  benchmark::DoNotOptimize(corners);
+}
+
+// The lossy LODs of the JT 8 sample with their index lists, which each
+// merged output consumes and the benchmark puts back (untimed).
+struct Lossy {
+  ZUNOJTShapeLODHandle lod;
+  ZUNODynamicArray<int> indices;
+};
+
+std::vector<Lossy>& LossyLODs() {
+  static std::vector<Lossy> lods = [] {
+    std::vector<Lossy> out;
+    for (const Element& el : Elements(kLossySample)) {
+      ZUNOJTShapeLODHandle lod = ReadElement(el);
+      if (lod->GetRepQuantizationParameters()[0] != 0 && !lod->GetVertexCoordinates().IsEmpty())
+        out.push_back({lod, lod->GetVertexIndexList()});
+    }
+    return out;
+  }();
+  return lods;
+}
+
+void BM_LossyMergedOutput(benchmark::State& state) {
+  ::setenv("ZUNOMERGETRISTRIPS", "1", 1);
+  jt::ReloadSwitchesForTest();
+  std::vector<Lossy>& lods = LossyLODs();
+  if (lods.empty()) {
+    state.SkipWithError("sample file not found");
+    return;
+  }
+  g_regrownLossy = 0;
+  for (Lossy& l : lods) {
+    ServeFaces(*l.lod, &g_regrownLossy);
+    l.lod->GetVertexIndexList() = l.indices;
+  }
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    for (Lossy& l : lods) bytes += ServeFaces(*l.lod, nullptr);
+    state.PauseTiming();
+    for (Lossy& l : lods) l.lod->GetVertexIndexList() = l.indices;
+    state.ResumeTiming();
+  }
+  int64_t strips = 0;
+  for (const Lossy& l : lods) strips += l.lod->GetPrimitiveListIndices().GetSize() - 1;
+  state.counters["lods"] = static_cast<double>(lods.size());
+  state.counters["strips"] = static_cast<double>(strips);
+  benchmark::DoNotOptimize(bytes);
+}
+
+// The same coordinate and normal floats copied: into new buffers (as the
+// face output makes new arrays; arg 0) or into buffers made once (arg 1).
+void BM_LossyMemcpy(benchmark::State& state) {
+  std::vector<Lossy>& lods = LossyLODs();
+  if (lods.empty()) {
+    state.SkipWithError("sample file not found");
+    return;
+  }
+  const bool fresh = state.range(0) == 0;
+  std::vector<std::vector<float>> warm;
+  for (Lossy& l : lods) {
+    warm.emplace_back(l.lod->GetVertexCoordinates().GetSize());
+    warm.emplace_back(l.lod->GetVertexNormals().GetSize());
+  }
+  for (auto _ : state) {
+    size_t k = 0;
+    for (Lossy& l : lods)
+      for (const ZUNODynamicArray<float>* a : {&l.lod->GetVertexCoordinates(), &l.lod->GetVertexNormals()}) {
+        const size_t n = static_cast<size_t>(a->GetSize());
+        if (fresh) {
+          std::unique_ptr<float[]> out(new float[n]);
+          std::memcpy(out.get(), a->GetData(), n * sizeof(float));
+          benchmark::DoNotOptimize(out.get());
+        } else {
+          std::memcpy(warm[k].data(), a->GetData(), n * sizeof(float));
+          benchmark::DoNotOptimize(warm[k].data());
+        }
+        ++k;
+      }
+  }
+}
+
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_JT8Lossless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SampleShapeLODs)
     ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MeshDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MeshFaceOutput)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LossyMergedOutput)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LossyMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -175,6 +362,16 @@ public:
       const double b = get("BM_SampleShapeLODs/" + std::to_string(s) + "/1");
       if (f > 0) std::printf("%s bytes/float time: %.3f (should not exceed 1)\n", kSamples[s], b / f);
     }
+    const double decode = get("BM_MeshDecode");
+    if (decode > 0)
+      std::printf("%s face output/decode time: %.3f (should be below 1)\n", kMeshSample,
+                  get("BM_MeshFaceOutput") / decode);
+    const double fresh = get("BM_LossyMemcpy/0"), warm = get("BM_LossyMemcpy/1");
+    if (fresh > 0 && warm > 0)
+      std::printf("%s lossy merged output/memcpy time: %.3f into new buffers, %.3f into warm buffers (about 2)\n",
+                  kLossySample, get("BM_LossyMergedOutput") / fresh, get("BM_LossyMergedOutput") / warm);
+    std::printf("face arrays that outgrew their reservation: %lld of the meshes, %lld of the lossy faces (should be 0)\n",
+                g_regrownMesh, g_regrownLossy);
   }
 
 private:

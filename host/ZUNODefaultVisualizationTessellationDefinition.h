@@ -16,17 +16,23 @@ public:
   // pointer; a null pointer adds nothing.
   void AddTessellationData(ZUNODynamicArray<int>*& indices) {
     if (!indices) return;
-    lists_.emplace_back(indices);
+    if (!first_)
+      first_.reset(indices);
+    else
+      more_.emplace_back(indices);
     indices = nullptr;
   }
-  int GetDataCount() const { return static_cast<int>(lists_.size()); }
+  int GetDataCount() const { return first_ ? 1 + static_cast<int>(more_.size()) : 0; }
   // List i; null outside 0..GetDataCount() - 1.
   const ZUNODynamicArray<int>* GetData(int i) const {
-    return i >= 0 && i < GetDataCount() ? lists_[static_cast<size_t>(i)].get() : nullptr;
+    if (i < 0 || i >= GetDataCount()) return nullptr;
+    return i == 0 ? first_.get() : more_[static_cast<size_t>(i - 1)].get();
   }
 
 private:
-  std::vector<std::unique_ptr<ZUNODynamicArray<int>>> lists_;
+  // A definition nearly always gets one list: it is kept without a further allocation.
+  std::unique_ptr<ZUNODynamicArray<int>> first_;
+  std::vector<std::unique_ptr<ZUNODynamicArray<int>>> more_;
 };
 
 class ZUNODefaultVisualizationTessellationDefinitionHandle : public ZUNOReferenceHandle {

@@ -899,12 +899,14 @@ void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationP
   for (int s = 0; s + 1 < primitiveList_.GetSize(); ++s) {
     const int64_t m = int64_t{primitiveList_[s + 1]} - primitiveList_[s];
     if (m <= 0) continue;
-    std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(Bounded(m, total - next)));
-    for (int64_t j = 0; j < m && next + j < total; ++j) {
-      const int k = vertexIndexList_[static_cast<int>(next + j)];
-      if (k < 0 || k >= count) break;
-      indices->Add(3 * k);
-    }
+    const int length = Bounded(m, total - next);
+    std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
+    std::vector<int>& out = indices->std();
+    out.resize(static_cast<size_t>(length));
+    const int* k = vertexIndexList_.GetData() + next;
+    int j = 0;
+    for (; j < length && k[j] >= 0 && k[j] < count; ++j) out[static_cast<size_t>(j)] = 3 * k[j];
+    out.resize(static_cast<size_t>(j));
     next = next + m < total ? next + m : total;
     AddStrip(*tessellation, indices);
   }
