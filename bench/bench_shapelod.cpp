@@ -130,6 +130,17 @@ const std::vector<Element>& Elements(const std::string& name) {
 
 const char* const kSamples[] = {"pyopenjt/Warehouse.jt", "pyopenjt/SampleJT_Server.jt"};
 
+// The element read from a copy of its segment, as the loader reads it.
+ZUNOJTShapeLODHandle ReadElement(const Element& el, bool bytesMode = false) {
+  auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(el.segment.size()));
+  std::memcpy(copy, el.segment.data(), el.segment.size());
+  ZUNOJTReaderMemory r(copy, static_cast<int>(el.segment.size()), el.major, el.minor);
+  r.Seek(el.bodyStart);
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(el.type, bytesMode));
+  lod->Read(&r);
+  return lod;
+}
+
 void BM_SampleShapeLODs(benchmark::State& state) {
   const std::vector<Element>& elements = Elements(kSamples[state.range(0)]);
   const bool bytesMode = state.range(1) != 0;
@@ -140,27 +151,12 @@ void BM_SampleShapeLODs(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     for (const Element& el : elements) {
-      auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(el.segment.size()));
-      std::memcpy(copy, el.segment.data(), el.segment.size());
-      ZUNOJTReaderMemory r(copy, static_cast<int>(el.segment.size()), el.major, el.minor);
-      r.Seek(el.bodyStart);
-      ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(el.type, bytesMode));
-      lod->Read(&r);
+      ZUNOJTShapeLODHandle lod = ReadElement(el, bytesMode);
       benchmark::DoNotOptimize(lod->GetVertexBytes());
       bytes += el.segment.size();
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
-}
-
-ZUNOJTShapeLODHandle ReadElement(const Element& el) {
-  auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(el.segment.size()));
-  std::memcpy(copy, el.segment.data(), el.segment.size());
-  ZUNOJTReaderMemory r(copy, static_cast<int>(el.segment.size()), el.major, el.minor);
-  r.Seek(el.bodyStart);
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(el.type, false));
-  lod->Read(&r);
-  return lod;
 }
 
 // Host arrays whose storage grew past what was reserved when they were made:

@@ -15,41 +15,45 @@ inline int ZUNOVisualizationReservedFloats(int capacity) {
   return 3 * (capacity < kZUNOVisualizationMaxReservedTriples ? capacity : kZUNOVisualizationMaxReservedTriples);
 }
 
-class ZUNODefaultVisualizationPointsArray : public ZUNOReferenceCount {
+// Consecutive x, y, z triples: the storage of the points and normals arrays.
+class ZUNOVisualizationTriples {
 public:
-  explicit ZUNODefaultVisualizationPointsArray(int capacity = 0) : xyz_(ZUNOVisualizationReservedFloats(capacity)) {}
-  void AddPoint(float x, float y, float z) {
+  // Floats reserved (for tests of the capacity hint).
+  int GetReservedFloats() const { return xyz_.GetCapacity(); }
+
+protected:
+  explicit ZUNOVisualizationTriples(int capacity) : xyz_(ZUNOVisualizationReservedFloats(capacity)) {}
+  void Add(float x, float y, float z) {
     xyz_.Add(x);
     xyz_.Add(y);
     xyz_.Add(z);
   }
-  // Three floats x, y, z.
-  void AddPoint(const float* xyz) { AddPoint(xyz[0], xyz[1], xyz[2]); }
-  // Takes consecutive x, y, z triples; a trailing partial triple is dropped.
-  void SetPoints(const ZUNODynamicArray<float>& xyz, int /*setMode*/ = 2) {
+  // A trailing partial triple is dropped.
+  void Set(const ZUNODynamicArray<float>& xyz) {
     xyz_ = xyz;
     xyz_.Resize(xyz_.GetSize() / 3 * 3);
   }
-  ZUNOResult GetPoints(const float*& points, int& count) const {
-    points = xyz_.GetData();
-    count = xyz_.GetSize() / 3;
-    return ZUNOResult(0);
-  }
-  int GetPointCount() const { return xyz_.GetSize() / 3; }
-  // Floats reserved (for tests of the capacity hint).
-  int GetReservedFloats() const { return xyz_.GetCapacity(); }
+  int Count() const { return xyz_.GetSize() / 3; }
+  const float* Data() const { return xyz_.GetData(); }
 
 private:
   ZUNODynamicArray<float> xyz_;
 };
 
-class ZUNODefaultVisualizationPointsArrayHandle : public ZUNOReferenceHandle {
+class ZUNODefaultVisualizationPointsArray : public ZUNOReferenceCount, public ZUNOVisualizationTriples {
 public:
-  ZUNODefaultVisualizationPointsArrayHandle(ZUNODefaultVisualizationPointsArray* p = nullptr)
-      : ZUNOReferenceHandle(p) {}
-  ZUNODefaultVisualizationPointsArray* get() const {
-    return static_cast<ZUNODefaultVisualizationPointsArray*>(GetPointer());
+  explicit ZUNODefaultVisualizationPointsArray(int capacity = 0) : ZUNOVisualizationTriples(capacity) {}
+  void AddPoint(float x, float y, float z) { Add(x, y, z); }
+  // Three floats x, y, z.
+  void AddPoint(const float* xyz) { Add(xyz[0], xyz[1], xyz[2]); }
+  // Takes consecutive x, y, z triples; a trailing partial triple is dropped.
+  void SetPoints(const ZUNODynamicArray<float>& xyz, int /*setMode*/ = 2) { Set(xyz); }
+  ZUNOResult GetPoints(const float*& points, int& count) const {
+    points = Data();
+    count = Count();
+    return ZUNOResult(0);
   }
-  ZUNODefaultVisualizationPointsArray* operator->() const { return get(); }
-  operator ZUNODefaultVisualizationPointsArray*() const { return get(); }
+  int GetPointCount() const { return Count(); }
 };
+
+using ZUNODefaultVisualizationPointsArrayHandle = ZUNOCountedHandle<ZUNODefaultVisualizationPointsArray>;

@@ -38,13 +38,4 @@ private:
   ZUNODynamicArray<ZUNODefaultVisualizationTessellationDefinitionHandle> definitions_;
 };
 
-class ZUNODefaultVisualizationTessellationArrayHandle : public ZUNOReferenceHandle {
-public:
-  ZUNODefaultVisualizationTessellationArrayHandle(ZUNODefaultVisualizationTessellationArray* p = nullptr)
-      : ZUNOReferenceHandle(p) {}
-  ZUNODefaultVisualizationTessellationArray* get() const {
-    return static_cast<ZUNODefaultVisualizationTessellationArray*>(GetPointer());
-  }
-  ZUNODefaultVisualizationTessellationArray* operator->() const { return get(); }
-  operator ZUNODefaultVisualizationTessellationArray*() const { return get(); }
-};
+using ZUNODefaultVisualizationTessellationArrayHandle = ZUNOCountedHandle<ZUNODefaultVisualizationTessellationArray>;

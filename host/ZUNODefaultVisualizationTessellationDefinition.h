@@ -35,13 +35,4 @@ private:
   std::vector<std::unique_ptr<ZUNODynamicArray<int>>> more_;
 };
 
-class ZUNODefaultVisualizationTessellationDefinitionHandle : public ZUNOReferenceHandle {
-public:
-  ZUNODefaultVisualizationTessellationDefinitionHandle(ZUNODefaultVisualizationTessellationDefinition* p = nullptr)
-      : ZUNOReferenceHandle(p) {}
-  ZUNODefaultVisualizationTessellationDefinition* get() const {
-    return static_cast<ZUNODefaultVisualizationTessellationDefinition*>(GetPointer());
-  }
-  ZUNODefaultVisualizationTessellationDefinition* operator->() const { return get(); }
-  operator ZUNODefaultVisualizationTessellationDefinition*() const { return get(); }
-};
+using ZUNODefaultVisualizationTessellationDefinitionHandle = ZUNOCountedHandle<ZUNODefaultVisualizationTessellationDefinition>;

@@ -51,3 +51,11 @@ public:
   T* get() const { return static_cast<T*>(GetPointer()); }
   T* operator->() const { return get(); }
 };
+
+// The same, also converting to the object pointer (the host's array handles).
+template <typename T>
+class ZUNOCountedHandle : public ZUNOTypedHandle<T> {
+public:
+  ZUNOCountedHandle(T* p = nullptr) : ZUNOTypedHandle<T>(p) {}
+  operator T*() const { return this->get(); }
+};

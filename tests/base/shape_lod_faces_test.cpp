@@ -275,12 +275,7 @@ TEST(ShapeLODFaces, FacesOutsideTheCountAndBytesMode) {
   ZUNOJTShapeLODHandle bytes(new ZUNOJTShapeLOD(kTriStrip, true));
   bytes->GetPrimitiveListIndices() = {0, 4, 7};
   ASSERT_EQ(bytes->GetFaceCount(), 2);
-  for (int face : {0, 1}) {
-    FaceRead r = Serve(*bytes, face);
-    EXPECT_TRUE(r.made);
-    EXPECT_TRUE(r.points.empty());
-    EXPECT_TRUE(r.formats.empty());
-  }
+  for (int face : {0, 1}) EXPECT_TRUE(IsEmptyFace(Serve(*bytes, face))) << face;
 }
 
 TEST(ShapeLODFaces, PurgedArraysGiveEmptyFaces) {
@@ -291,14 +286,8 @@ TEST(ShapeLODFaces, PurgedArraysGiveEmptyFaces) {
       ZUNOJTIxoTriStripsHandle adapter;
       lod->GetMeshData(adapter);
       adapter->PurgeVXData();
-      for (int face = 0; face < adapter->GetNumberOfFaces(); ++face) {
-        FaceRead r = Serve(*adapter, face);
-        EXPECT_TRUE(r.made);
-        EXPECT_TRUE(r.points.empty());
-        EXPECT_TRUE(r.normals.empty());
-        EXPECT_TRUE(r.formats.empty());
-        EXPECT_TRUE(r.colours.empty());
-      }
+      for (int face = 0; face < adapter->GetNumberOfFaces(); ++face)
+        EXPECT_TRUE(IsEmptyFace(Serve(*adapter, face))) << face;
     }
   }
   // A meshed LOD emptied by its visual entity keeps its mesh and gives empty groups.
@@ -307,10 +296,7 @@ TEST(ShapeLODFaces, PurgedArraysGiveEmptyFaces) {
   entity.PurgeVertexNormalData();
   ASSERT_EQ(meshed->GetFaceCount(), 2);
   for (int face : {0, 1}) {
-    FaceRead r = Serve(*meshed, face);
-    EXPECT_TRUE(r.made);
-    EXPECT_TRUE(r.points.empty());
-    EXPECT_TRUE(r.formats.empty());
+    EXPECT_TRUE(IsEmptyFace(Serve(*meshed, face))) << face;
     ZUNODynamicArray<float> colour;
     meshed->GetFacetColor(face, colour);
     EXPECT_TRUE(colour.IsEmpty());

@@ -74,6 +74,19 @@ std::vector<std::filesystem::path> AllSamples() {
   return files;
 }
 
+// Calls visit(name, index, element) for every shape LOD element of every sample, under a trace naming it.
+template <typename Visit>
+void ForEachSampleElement(Visit visit) {
+  for (const auto& path : AllSamples()) {
+    const std::string name = std::filesystem::relative(path, SamplesDir()).string();
+    const std::vector<LodElement> lods = ShapeLODElements(path);
+    for (size_t i = 0; i < lods.size(); ++i) {
+      SCOPED_TRACE(name + " element " + std::to_string(i));
+      visit(lods[i]);
+    }
+  }
+}
+
 ZUNOJTReaderMemory* ReaderOver(const LodElement& lod) {
   auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(lod.segment.size()));
   std::copy(lod.segment.begin(), lod.segment.end(), copy);
@@ -87,66 +100,60 @@ TEST(ShapeLODSamples, EveryElementReadsToItsEndInBothModes) {
   JT_REQUIRE_SAMPLE(dir, ".");
   int elements = 0;
   std::map<int, int> perMajor;
-  for (const auto& path : AllSamples()) {
-    const std::string name = std::filesystem::relative(path, SamplesDir()).string();
-    const std::vector<LodElement> lods = ShapeLODElements(path);
-    for (size_t i = 0; i < lods.size(); ++i) {
-      const LodElement& lod = lods[i];
-      SCOPED_TRACE(name + " element " + std::to_string(i));
-      for (bool bytesMode : {false, true}) {
-        std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
-        ZUNOJTShapeLODHandle shape(new ZUNOJTShapeLOD(lod.type, bytesMode));
-        ASSERT_NO_THROW(shape->Read(r.get()));
-        EXPECT_EQ(r->Tell(), lod.elementEnd) << (bytesMode ? "bytes" : "float");
-        EXPECT_FALSE(r->HasOverrun());
-        if (lod.major >= 9) {
-          ASSERT_NE(shape->GetMesh(), nullptr);
-          // One coordinate per position and one normal per attribute, which
-          // the attribute indices stay below.
-          const ZUNOJTDualVFMesh& mesh = *shape->GetMesh();
-          const int64_t coordinates =
-              bytesMode ? shape->GetVertexBytesSize() / 12 : shape->GetVertexCoordinates().GetSize() / 3;
-          const int64_t normals = bytesMode ? shape->GetNormalBytesSize() / 12 : shape->GetVertexNormals().GetSize() / 3;
-          EXPECT_EQ(coordinates, mesh.numFaces());
-          if (normals > 0) {
-            EXPECT_EQ(normals, mesh.numAttrs());
-          }
-          int bad = 0;
-          for (int f = 0; f < mesh.numFaces(); ++f)
-            for (int a = 0; a < mesh.numAttrs(f); ++a)
-              if (mesh.faceAttr(f, a) < 0 || mesh.faceAttr(f, a) >= mesh.numAttrs()) ++bad;
-          EXPECT_EQ(bad, 0);
-        } else {
-          EXPECT_EQ(shape->GetMesh(), nullptr);
-          // Strip starts increase; indices stay within the vertex data.
-          const ZUNODynamicArray<int>& prims = shape->GetPrimitiveListIndices();
-          for (int p = 1; p < prims.GetSize(); ++p) EXPECT_LE(prims[p - 1], prims[p]);
-          const int64_t vertices = shape->GetRepQuantizationParameters()[0] != 0
-                                       ? (bytesMode ? shape->GetVertexBytesSize() / 12
-                                                    : shape->GetVertexCoordinates().GetSize() / 3)
-                                       : -1;
-          if (vertices >= 0) {
-            for (int v : shape->GetVertexIndexList()) {
-              EXPECT_GE(v, 0);
-              EXPECT_LT(v, vertices);
-            }
-            if (!prims.IsEmpty()) {
-              EXPECT_LE(prims[prims.GetSize() - 1], shape->GetVertexIndexList().GetSize());
-            }
-          } else if (!bytesMode && !prims.IsEmpty()) {
-            // Lossless records: texture 2, colour 3, normal 3 floats before the coordinate.
-            const int record = 3 + (shape->GetNormalBinding() != 0 ? 3 : 0) +
-                               (shape->GetTextureCoordBinding() == 1 ? 2 : 0) + (shape->GetColorBinding() == 1 ? 3 : 0);
-            EXPECT_EQ(shape->GetRawVertexData().GetSize() % record, 0);
-            EXPECT_LE(prims[prims.GetSize() - 1], shape->GetRawVertexData().GetSize() / record);
-          }
+  ForEachSampleElement([&](const LodElement& lod) {
+    for (bool bytesMode : {false, true}) {
+      std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+      ZUNOJTShapeLODHandle shape(new ZUNOJTShapeLOD(lod.type, bytesMode));
+      ASSERT_NO_THROW(shape->Read(r.get()));
+      EXPECT_EQ(r->Tell(), lod.elementEnd) << (bytesMode ? "bytes" : "float");
+      EXPECT_FALSE(r->HasOverrun());
+      if (lod.major >= 9) {
+        ASSERT_NE(shape->GetMesh(), nullptr);
+        // One coordinate per position and one normal per attribute, which
+        // the attribute indices stay below.
+        const ZUNOJTDualVFMesh& mesh = *shape->GetMesh();
+        const int64_t coordinates =
+            bytesMode ? shape->GetVertexBytesSize() / 12 : shape->GetVertexCoordinates().GetSize() / 3;
+        const int64_t normals = bytesMode ? shape->GetNormalBytesSize() / 12 : shape->GetVertexNormals().GetSize() / 3;
+        EXPECT_EQ(coordinates, mesh.numFaces());
+        if (normals > 0) {
+          EXPECT_EQ(normals, mesh.numAttrs());
         }
-        for (float f : shape->GetVertexCoordinates()) EXPECT_TRUE(std::isfinite(f));
+        int bad = 0;
+        for (int f = 0; f < mesh.numFaces(); ++f)
+          for (int a = 0; a < mesh.numAttrs(f); ++a)
+            if (mesh.faceAttr(f, a) < 0 || mesh.faceAttr(f, a) >= mesh.numAttrs()) ++bad;
+        EXPECT_EQ(bad, 0);
+      } else {
+        EXPECT_EQ(shape->GetMesh(), nullptr);
+        // Strip starts increase; indices stay within the vertex data.
+        const ZUNODynamicArray<int>& prims = shape->GetPrimitiveListIndices();
+        for (int p = 1; p < prims.GetSize(); ++p) EXPECT_LE(prims[p - 1], prims[p]);
+        const int64_t vertices = shape->GetRepQuantizationParameters()[0] != 0
+                                     ? (bytesMode ? shape->GetVertexBytesSize() / 12
+                                                  : shape->GetVertexCoordinates().GetSize() / 3)
+                                     : -1;
+        if (vertices >= 0) {
+          for (int v : shape->GetVertexIndexList()) {
+            EXPECT_GE(v, 0);
+            EXPECT_LT(v, vertices);
+          }
+          if (!prims.IsEmpty()) {
+            EXPECT_LE(prims[prims.GetSize() - 1], shape->GetVertexIndexList().GetSize());
+          }
+        } else if (!bytesMode && !prims.IsEmpty()) {
+          // Lossless records: texture 2, colour 3, normal 3 floats before the coordinate.
+          const int record = 3 + (shape->GetNormalBinding() != 0 ? 3 : 0) +
+                             (shape->GetTextureCoordBinding() == 1 ? 2 : 0) + (shape->GetColorBinding() == 1 ? 3 : 0);
+          EXPECT_EQ(shape->GetRawVertexData().GetSize() % record, 0);
+          EXPECT_LE(prims[prims.GetSize() - 1], shape->GetRawVertexData().GetSize() / record);
+        }
       }
-      ++elements;
-      ++perMajor[lod.major];
+      for (float f : shape->GetVertexCoordinates()) EXPECT_TRUE(std::isfinite(f));
     }
-  }
+    ++elements;
+    ++perMajor[lod.major];
+  });
   EXPECT_GT(elements, 0);
   EXPECT_GT(perMajor[8], 0);
   EXPECT_GT(perMajor[9], 0);
@@ -160,43 +167,37 @@ TEST(ShapeLODSamples, EveryElementReadsToItsEndInBothModes) {
 TEST(ShapeLODSamples, EveryFaceKeepsItsIndicesInsideItsPoints) {
   JT_REQUIRE_SAMPLE(dir, ".");
   int faces = 0;
-  for (const auto& path : AllSamples()) {
-    const std::string name = std::filesystem::relative(path, SamplesDir()).string();
-    const std::vector<LodElement> lods = ShapeLODElements(path);
-    for (size_t i = 0; i < lods.size(); ++i) {
-      const LodElement& lod = lods[i];
-      SCOPED_TRACE(name + " element " + std::to_string(i));
-      int triangles[2] = {0, 0};
-      for (bool merge : {true, false}) {
-        if (!merge && lod.major >= 9) continue;
-        MergeSwitch merging(merge);
-        std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
-        ZUNOJTShapeLODHandle shape(new ZUNOJTShapeLOD(lod.type, false));
-        shape->Read(r.get());
-        const bool meshed = shape->GetMesh() != nullptr;
-        const bool hasNormals = !shape->GetVertexNormals().IsEmpty() || shape->GetNormalBinding() != 0;
-        ZUNOJTIxoTriStripsHandle adapter;
-        shape->GetMeshData(adapter);
-        const int count = adapter->GetNumberOfFaces();
-        for (int f = 0; f < count; ++f) {
-          FaceArrays out;
-          adapter->GetFaceFacets(f, out.points, out.normals, out.tessellation, out.texCoords, out.colours, 1.0);
-          FaceRead face = ReadFace(out);
-          ASSERT_TRUE(face.made || (meshed && shape->GetNumberOfFaceFacets(f) == 0)) << "face " << f;
-          ExpectConsistent(face);
-          if (!face.points.empty() && hasNormals) {
-            EXPECT_EQ(face.normals.size(), face.points.size()) << "face " << f;
-          }
-          for (int format : face.formats) EXPECT_EQ(format, meshed ? 1 : 2) << "face " << f;
-          triangles[merge ? 0 : 1] += face.TriangleCount();
-          ++faces;
+  ForEachSampleElement([&](const LodElement& lod) {
+    int triangles[2] = {0, 0};
+    for (bool merge : {true, false}) {
+      if (!merge && lod.major >= 9) continue;
+      MergeSwitch merging(merge);
+      std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+      ZUNOJTShapeLODHandle shape(new ZUNOJTShapeLOD(lod.type, false));
+      shape->Read(r.get());
+      const bool meshed = shape->GetMesh() != nullptr;
+      const bool hasNormals = !shape->GetVertexNormals().IsEmpty() || shape->GetNormalBinding() != 0;
+      ZUNOJTIxoTriStripsHandle adapter;
+      shape->GetMeshData(adapter);
+      const int count = adapter->GetNumberOfFaces();
+      for (int f = 0; f < count; ++f) {
+        FaceArrays out;
+        adapter->GetFaceFacets(f, out.points, out.normals, out.tessellation, out.texCoords, out.colours, 1.0);
+        FaceRead face = ReadFace(out);
+        ASSERT_TRUE(face.made || (meshed && shape->GetNumberOfFaceFacets(f) == 0)) << "face " << f;
+        ExpectConsistent(face);
+        if (!face.points.empty() && hasNormals) {
+          EXPECT_EQ(face.normals.size(), face.points.size()) << "face " << f;
         }
-      }
-      if (lod.major < 9) {
-        EXPECT_EQ(triangles[0], triangles[1]);
+        for (int format : face.formats) EXPECT_EQ(format, meshed ? 1 : 2) << "face " << f;
+        triangles[merge ? 0 : 1] += face.TriangleCount();
+        ++faces;
       }
     }
-  }
+    if (lod.major < 9) {
+      EXPECT_EQ(triangles[0], triangles[1]);
+    }
+  });
   EXPECT_GT(faces, 0);
 }
 

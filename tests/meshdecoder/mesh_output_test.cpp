@@ -194,11 +194,7 @@ TEST(MeshOutput, GroupsOutsideTheMeshAndMissingDataGiveNoOutput) {
   // Emptied vertex arrays (a purged LOD): an empty face, nothing read.
   Arrays purged;
   FaceRead r = Serve(*mesh, 0, &purged);
-  EXPECT_TRUE(r.made);
-  EXPECT_TRUE(r.points.empty());
-  EXPECT_TRUE(r.normals.empty());
-  EXPECT_TRUE(r.formats.empty());
-  EXPECT_TRUE(r.colours.empty());
+  EXPECT_TRUE(IsEmptyFace(r));
 
   // Coordinates for positions 0 to 2 only: the second triangle is cut.
   Arrays cut = MakeArrays(4, 4);

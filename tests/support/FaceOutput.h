@@ -57,6 +57,12 @@ inline FaceRead ReadFace(const FaceArrays& a) {
   return r;
 }
 
+// New arrays holding nothing: what a face of a purged or bytes-mode LOD gives.
+inline bool IsEmptyFace(const FaceRead& r) {
+  return r.made && r.points.empty() && r.normals.empty() && r.formats.empty() && r.colours.empty() &&
+         r.texCoords.empty();
+}
+
 // Every index is a multiple of 3 naming a point, normals (when given)
 // number the points, and a triangle list holds whole triangles.
 inline void ExpectConsistent(const FaceRead& r) {
