@@ -116,6 +116,10 @@ ZUNOString ZUNOString::toUpper() const {
   return r;
 }
 
+void ZUNOString::replace(char16_t oldChar, char16_t newChar) {
+  std::replace(s_.begin(), s_.end(), oldChar, newChar);
+}
+
 uint32_t ZUNOString::hashCode() const {
   uint32_t h = 0;
   for (char16_t c : s_) h = 31u * h + static_cast<uint32_t>(c);

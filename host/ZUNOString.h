@@ -38,6 +38,8 @@ public:
   ZUNOString substring(int begin, int end = -1) const;
   ZUNOString toLower() const;
   ZUNOString toUpper() const;
+  // Every unit equal to oldChar becomes newChar (a 0 unit is allowed).
+  void replace(char16_t oldChar, char16_t newChar);
 
   // Java-style hash over the code units: h = 31*h + unit, unsigned 32-bit.
   uint32_t hashCode() const;
