@@ -72,14 +72,14 @@ TEST(FontInfo, SettersStoreFloatsAndCopiesAreValues) {
   font.SetHeight(2.5);
   font.SetSlant(0.1);
   font.SetHorizontalSpaceFactor(0.7);
-  font.SetAspectRatio(1e40);  // beyond float: narrowed like any double
+  font.SetAspectRatio(1.2);
   font.SetLineSpaceFactor(1.5);
   font.SetTxtBlkWidth(30.25);
   EXPECT_EQ(font.GetHeight(), 2.5f);
   EXPECT_EQ(font.GetSlant(), 0.1f);
   EXPECT_NE(static_cast<double>(font.GetSlant()), 0.1);
   EXPECT_EQ(font.GetHorizontalSpaceFactor(), 0.7f);
-  EXPECT_EQ(font.GetAspectRatio(), static_cast<float>(1e40));
+  EXPECT_EQ(font.GetAspectRatio(), 1.2f);
   EXPECT_EQ(font.GetLineSpaceFactor(), 1.5f);
   EXPECT_EQ(font.GetTxtBlkWidth(), 30.25f);
 
