@@ -1,16 +1,17 @@
 // The PMI markup conversion over a long markup text against a plain copy of
-// the same string, in one run. The counter markup/copy is the ratio of the
-// two times, measured side by side in each iteration.
+// the same string, in one run; the ratio of the medians is printed.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "PMITextConversions.h"
+#include "RatioReporter.h"
 #include "ZUNOString.h"
 
 namespace {
-// Symbol codes, separator tokens, encoded Unicode and line markup, repeated.
+// Symbol codes, separator tokens, encoded Unicode and line markup, repeated
+// to 64k units.
 const ZUNOString& LongMarkup() {
   static const ZUNOString text = [] {
     std::u16string s;
@@ -21,10 +22,14 @@ const ZUNOString& LongMarkup() {
   return text;
 }
 
+int64_t Bytes(const benchmark::State& state) {
+  return static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(LongMarkup().length() * 2);
+}
+
 void BM_ConvertPMITextMarkup(benchmark::State& state) {
   const ZUNOString& text = LongMarkup();
   for (auto _ : state) benchmark::DoNotOptimize(ConvertPMITextMarkup(text));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.length() * 2));
+  state.SetBytesProcessed(Bytes(state));
 }
 
 void BM_PlainCopy(benchmark::State& state) {
@@ -33,28 +38,17 @@ void BM_PlainCopy(benchmark::State& state) {
     ZUNOString copy(text);
     benchmark::DoNotOptimize(copy);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.length() * 2));
-}
-
-void BM_MarkupOverCopy(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  const ZUNOString& text = LongMarkup();
-  Clock::duration markup{}, copy{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    ZUNOString converted = ConvertPMITextMarkup(text);
-    benchmark::DoNotOptimize(converted);
-    const auto t1 = Clock::now();
-    ZUNOString plain(text);
-    benchmark::DoNotOptimize(plain);
-    const auto t2 = Clock::now();
-    markup += t1 - t0;
-    copy += t2 - t1;
-  }
-  state.counters["markup/copy"] = copy.count() > 0 ? static_cast<double>(markup.count()) / copy.count() : 0.0;
+  state.SetBytesProcessed(Bytes(state));
 }
 
 BENCHMARK(BM_ConvertPMITextMarkup)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MarkupOverCopy)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    const double markup = r.Median("BM_ConvertPMITextMarkup/repeats:3_median");
+    const double copy = r.Median("BM_PlainCopy/repeats:3_median");
+    if (markup > 0 && copy > 0) std::printf("PMI text: markup conversion / plain copy = %.1f\n", markup / copy);
+  });
+}

@@ -13,11 +13,10 @@
 #include "ZUNOJTExport.h"
 #include "ZUNOJTHandles.h"
 #include "ZUNOJTOwner.h"
+#include "ZUNOPoint2D.h"
 #include "ZUNOPoint3D.h"
 #include "ZUNOReferenceCount.h"
 #include "ZUNOString.h"
-
-class ZUNOPoint2D;
 
 class ZUNOJT_EXPORT ZUNOJTAnnotation : public ZUNOReferenceCount {
 public:

@@ -28,7 +28,7 @@ void ZUNOJTText::SetStringValue() {
     ZUNOString inner;
     bool markup = false;
     const int close = s.indexOf(ZUNOString(">"));
-    if (s.substring(0, 2) == ZUNOString("<R") && close > 0) {
+    if (s.startsWith(ZUNOString("<R")) && close > 0) {
       inner = s.substring(2, close);
       if (inner.indexOf(ZUNOString("!")) >= 0) {
         inner.replace(u'!', u';');

@@ -57,11 +57,6 @@ constexpr SymbolTable PMISymbolTable = MakeSymbolTable();
 // the unit itself otherwise.
 char16_t SymbolGlyph(char16_t k) { return k >= 0x20 && k <= 0x7E ? PMISymbolTable[k - 32][0] : k; }
 
-bool StartsWith(const std::u16string& s, const char16_t* prefix) {
-  const std::u16string p(prefix);
-  return s.compare(0, p.size(), p) == 0;
-}
-
 int HexDigit(char16_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -258,10 +253,10 @@ ZUNOString ConvertPMITextMarkup(const ZUNOString& text) {
   const std::u16string& u = s.units();
   const bool hasOpen = u.find(u'<') != std::u16string::npos;
   const bool hasClose = u.find(u'>') != std::u16string::npos;
-  if (StartsWith(u, u"<*") && u.back() == u'>') return s;
+  if (s.startsWith(ZUNOString("<*")) && s.endsWith(ZUNOString(">"))) return s;
   if (hasClose && !hasOpen) return s;
 
-  if (StartsWith(u, u"<T")) s = s.substring(2);
+  if (s.startsWith(ZUNOString("<T"))) s = s.substring(2);
   s.replace(0x0003, 0);
   s.replace(u'\r', 0);
 

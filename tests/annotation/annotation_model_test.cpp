@@ -9,6 +9,7 @@
 #include "ZUNOJTAnnotationDimension.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationGDT.h"
+#include "ZUNOJTAnnotationLeader.h"
 #include "ZUNOJTAnnotationNote.h"
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTAnnotationView.h"
@@ -30,6 +31,19 @@ private:
 
 void ExpectPlane(const float plane[9], float value) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(plane[i], value) << "plane[" << i << "]";
+}
+
+// Nine values that differ as floats and doubles, in order.
+const double kPlane9[9] = {0.1, 1.5, -2.25, 1.0, 0.0, 0.0, 1.0 / 3.0, 1e-3, 1e30};
+
+void ExpectPlane9(const float plane[9]) {
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(plane[i], static_cast<float>(kPlane9[i])) << "plane[" << i << "]";
+}
+
+ZUNOJTAnnotationDisplayHandle MakeDisplay() {
+  ZUNODynamicArray<ZUNOJTAnnotationLeaderHandle> leaders;
+  leaders.Add(ZUNOJTAnnotationLeaderHandle(new ZUNOJTAnnotationLeader(ZUNOPoint2D(1, 2), ZUNOPoint2D(3, 4))));
+  return ZUNOJTAnnotationDisplayHandle(new ZUNOJTAnnotationDisplay(kPlane9, ZUNOPoint2D(5, 6), -2.0, 0.5, leaders));
 }
 }  // namespace
 
@@ -174,13 +188,13 @@ TEST(Annotation, DisplayPlaneOnlyWithADisplay) {
   a.GetDisplayPlaneInfo(plane);
   ExpectPlane(plane, 7.0f);
 
-  ZUNOJTAnnotationDisplayHandle display(new ZUNOJTAnnotationDisplay());
+  ZUNOJTAnnotationDisplayHandle display = MakeDisplay();
   a.SetAnnotationDisplay(display);
   ZUNOJTAnnotationDisplayHandle out;
   a.GetAnnotationDisplay(out);
   EXPECT_EQ(out, display);
   a.GetDisplayPlaneInfo(plane);
-  ExpectPlane(plane, 0.0f);
+  ExpectPlane9(plane);
 }
 
 TEST(Annotation, EmptyArrowHeadIsIgnored) {
@@ -209,6 +223,76 @@ TEST(AnnotationDisplay, DefaultsAndLeaderBounds) {
   }
   ZUNOJTAnnotationDisplay copy(display);
   EXPECT_EQ(copy.GetAnnotationLeaderCount(), 0);
+}
+
+TEST(AnnotationDisplay, KeepsWhatItIsMadeFrom) {
+  ZUNOJTAnnotationDisplayHandle display = MakeDisplay();
+  float plane[9];
+  display->GetDisplayPlane(plane);
+  ExpectPlane9(plane);
+  ZUNOPoint2D point;
+  display->GetDisplayPoint(point);
+  EXPECT_EQ(point, ZUNOPoint2D(5, 6));
+  EXPECT_EQ(display->GetZDepth(), -2.0);
+  EXPECT_EQ(display->GetHorizontalAngle(), 0.5);
+  ASSERT_EQ(display->GetAnnotationLeaderCount(), 1);
+  ZUNOJTAnnotationLeaderHandle leader;
+  display->GetAnnotationLeaderAt(0, leader);
+  ASSERT_TRUE(leader.IsValid());
+  ZUNOJTAnnotationLeaderHandle kept = leader;
+  display->GetAnnotationLeaderAt(1, kept);
+  EXPECT_EQ(kept, leader);
+
+  // A copy shares the leaders and copies the rest.
+  ZUNOJTAnnotationDisplay copy(*display);
+  copy.GetDisplayPlane(plane);
+  ExpectPlane9(plane);
+  copy.GetDisplayPoint(point);
+  EXPECT_EQ(point, ZUNOPoint2D(5, 6));
+  EXPECT_EQ(copy.GetZDepth(), -2.0);
+  EXPECT_EQ(copy.GetHorizontalAngle(), 0.5);
+  ZUNOJTAnnotationLeaderHandle shared;
+  copy.GetAnnotationLeaderAt(0, shared);
+  EXPECT_EQ(shared, leader);
+
+  ZUNOJTAnnotationDisplay empty;
+  empty.GetDisplayPoint(point);
+  EXPECT_EQ(point, ZUNOPoint2D());
+}
+
+TEST(AnnotationLeader, HoldsTheSecondPointFirst) {
+  const ZUNOPoint2D a(1, 2), b(3, 4);
+  ZUNOJTAnnotationLeader leader(a, b);
+  ASSERT_EQ(leader.GetPointCount(), 2);
+  ZUNOPoint2D p;
+  leader.GetPointAt(0, p);
+  EXPECT_EQ(p, b);
+  leader.GetPointAt(1, p);
+  EXPECT_EQ(p, a);
+  for (int index : {-1, 2}) {
+    ZUNOPoint2D kept(9, 9);
+    leader.GetPointAt(index, kept);
+    EXPECT_EQ(kept, ZUNOPoint2D(9, 9));
+  }
+  ZUNOJTAnnotationLeader copy(leader);
+  copy.GetPointAt(0, p);
+  EXPECT_EQ(p, b);
+  EXPECT_EQ(ZUNOJTAnnotationLeader().GetPointCount(), 0);
+}
+
+TEST(AnnotationView, TakesTheDisplayPlaneOfItsAnnotation) {
+  ZUNOJTAnnotation* annotation = new ZUNOJTAnnotation(4, ZUNOJTAnnotation::kNote, ZUNOString());
+  ZUNOJTAnnotationHandle held(annotation);
+  ZUNOJTAnnotationDisplayHandle display = MakeDisplay();
+  annotation->SetAnnotationDisplay(display);
+  ZUNOJTAnnotationView view(annotation);
+  float plane[9];
+  view.GetPlaneInfo(plane);
+  ExpectPlane9(plane);
+  ZUNOJTAnnotationView copy(view);
+  for (float& v : plane) v = 7.0f;
+  copy.GetPlaneInfo(plane);
+  ExpectPlane9(plane);
 }
 
 TEST(AnnotationView, HoldsItsAnnotationAndAnswersByIndex) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ZUNOLine3D.h"
+#include "ZUNOPoint2D.h"
 #include "ZUNOPoint3D.h"
 #include "ZUNOString.h"
 #include "ZUNOVector.h"
@@ -129,5 +130,59 @@ TEST(HostString, ReplaceCharacter) {
     ZUNOString s(c.in);
     s.replace(c.from, c.to);
     EXPECT_EQ(s.units(), c.out);
+  }
+}
+
+TEST(HostPlane, InvertGivesTheFootAndEvalPutsItBack) {
+  struct Case { const char* name; ZUNOPoint3D origin, u, v; } planes[] = {
+      {"xy plane", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+      {"shifted, scaled and skewed", {1, -2, 3}, {2, 0, 0}, {1, 1, 0}},
+      {"tilted", {5, 5, 5}, {0, 0.6, 0.8}, {1, 0, 0}},
+      {"general", {-1, 4, 2}, {1, 2, 3}, {-2, 0.5, 1}},
+  };
+  const ZUNOPoint3D points[] = {{0, 0, 0}, {3, 4, 2}, {-7, 1, 0.5}, {100, -50, 25}};
+  for (const auto& c : planes) {
+    SCOPED_TRACE(c.name);
+    Zk_Plane3 plane(c.origin, c.u, c.v);
+    const ZUNOVector n = plane.normal();
+    for (const ZUNOPoint3D& p : points) {
+      const ZUNOPoint3D foot = plane.eval(plane.invert(p));
+      const ZUNOVector offset(p - foot);
+      // The foot lies in the plane and p - foot is along the normal.
+      EXPECT_NEAR((foot - c.origin).DotProduct(n), 0.0, 1e-9);
+      EXPECT_NEAR((offset ^ n).Magnitude(), 0.0, 1e-9);
+      // No point of the plane is nearer.
+      for (double ds : {-0.5, 0.5})
+        for (double dt : {-0.5, 0.5}) {
+          const ZUNOPoint2D st = plane.invert(p);
+          const ZUNOPoint3D other = plane.eval(ZUNOPoint2D(st.GetX() + ds, st.GetY() + dt));
+          EXPECT_GT((p - other).Length(), offset.Magnitude());
+        }
+    }
+    // Points of the plane come back to their parameters.
+    const ZUNOPoint2D st = plane.invert(plane.eval(ZUNOPoint2D(1.5, -2.25)));
+    EXPECT_NEAR(st.GetX(), 1.5, 1e-12);
+    EXPECT_NEAR(st.GetY(), -2.25, 1e-12);
+  }
+
+  // eval: origin + s U + t V, with U and V as given.
+  ExpectPoint(Zk_Plane3(ZUNOPoint3D(1, 1, 0), ZUNOPoint3D(2, 0, 0), ZUNOPoint3D(1, 1, 0)).eval(ZUNOPoint2D(1, 2)),
+              5, 3, 0);
+  // A text origin 2 above the xy plane: foot (3, 4, 0), parameters (3, 4).
+  Zk_Plane3 xy(ZUNOPoint3D(), ZUNOPoint3D(1, 0, 0), ZUNOPoint3D(0, 1, 0));
+  EXPECT_EQ(xy.invert(ZUNOPoint3D(3, 4, 2)), ZUNOPoint2D(3, 4));
+}
+
+TEST(HostPlane, DegenerateDirectionsGiveFiniteParameters) {
+  struct Case { ZUNOPoint3D u, v; ZUNOPoint3D foot; } cases[] = {
+      {{2, 0, 0}, {4, 0, 0}, {3, 0, 0}},  // parallel: the foot on the line of V
+      {{0, 0, 0}, {0, 1, 0}, {0, 4, 0}},  // U zero: the line of V
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}},  // no directions: the origin
+  };
+  for (const auto& c : cases) {
+    Zk_Plane3 plane(ZUNOPoint3D(), c.u, c.v);
+    const ZUNOPoint2D st = plane.invert(ZUNOPoint3D(3, 4, 2));
+    EXPECT_TRUE(std::isfinite(st.GetX()) && std::isfinite(st.GetY()));
+    ExpectPoint(plane.eval(st), c.foot.GetX(), c.foot.GetY(), c.foot.GetZ());
   }
 }
