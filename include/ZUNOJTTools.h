@@ -1,7 +1,9 @@
 // Stateless services of the JT container.
 //
-// Compressed packets, quantizers and float assembly: every decoding operation
-// is safe on any input; a packet that cannot be decoded throws Zk_Exception
+// Compressed packets, quantizers, float assembly and Deering normals forward to
+// the core units that hold them (JTPacketDecoding, JTQuantization,
+// JTFloatAssembly, DeeringNormalCodec, CodeTextBitBuffer). Every decoding
+// operation is safe on any input; a packet that cannot be decoded throws Zk_Exception
 // ("Encountered problem in reading input JT file."), which the caller's
 // element boundary catches. Buffers handed in are owned by the caller, who
 // also states their length.

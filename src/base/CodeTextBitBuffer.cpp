@@ -6,7 +6,6 @@
 #include "JTMemory.h"
 #include "ZUNOJTCodecFailure.h"
 #include "ZUNOJTReader.h"
-#include "ZUNOJTTools.h"
 
 CodeTextBitBuffer::CodeTextBitBuffer(int words) {
   if (words > 0) bytes_.assign(static_cast<size_t>(words) * 4, 0);
@@ -62,7 +61,7 @@ int64_t CodeTextBitBuffer::ReadSignedBits64(int n) {
 void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>& words) {
   jt::RequireBytes(reader, 4);
   length = reader->ReadInt32();
-  int count = ZUNOJTTools::GetWordLengthFromCodeTextLength(length);
+  int count = jt::CodeTextWordCount(length);
   if (count <= 0) return;
   jt::RequireBytes(reader, static_cast<uint64_t>(count) * 4);
   words.Reserve(words.GetSize() + count);

@@ -117,6 +117,11 @@ private:
 };
 }  // namespace jt
 
+namespace jt {
+// 32-bit words that hold a code text of length bits: (length + 31) >> 5.
+inline int CodeTextWordCount(int length) { return static_cast<int>((static_cast<int64_t>(length) + 31) >> 5); }
+}  // namespace jt
+
 // Code text of a version-2 codec: an I32 length in bits, then
 // (length + 31) >> 5 U32 words appended to words. A negative length reads no
 // words; a word count the reader cannot supply throws before anything is

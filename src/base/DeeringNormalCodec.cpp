@@ -1,7 +1,10 @@
 #include "DeeringNormalCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "ZUNOJTCodecFailure.h"
 
 namespace {
 
@@ -143,4 +146,48 @@ bool DeeringNormalCodec::LookupNormal(uint32_t code, unsigned char* destination)
   ConvertAnglesToNormal(sextant, octant, theta, psi, n);
   std::memcpy(destination, n, sizeof n);
   return true;
+}
+
+namespace {
+
+// Normals the four arrays can give: they must agree in length, and the count
+// from the file is clamped to it.
+int deeringCount(int count, const ZUNODynamicArray<int>& sextants, const ZUNODynamicArray<int>& octants,
+                 const ZUNODynamicArray<int>& thetas, const ZUNODynamicArray<int>& psis) {
+  const int n = sextants.GetSize();
+  if (octants.GetSize() != n || thetas.GetSize() != n || psis.GetSize() != n) jt::ThrowCorruptPacket();
+  return std::min(count, n);
+}
+
+}  // namespace
+
+void jt::DecodeDeeringNormals(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                              const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                              const ZUNODynamicArray<int>& psis, ZUNODynamicArray<float>& normals) {
+  const int n = deeringCount(count, sextants, octants, thetas, psis);
+  const DeeringNormalCodec codec(static_cast<uint32_t>(bitCount));
+  if (n > 0) normals.Reserve(normals.GetSize() + 3 * n);
+  for (int k = 0; k < n; ++k) {
+    float v[3];
+    codec.ConvertAnglesToNormal(static_cast<uint32_t>(sextants[k]), static_cast<uint32_t>(octants[k]),
+                                static_cast<uint32_t>(thetas[k]), static_cast<uint32_t>(psis[k]), v);
+    normals.Add(v[0]);
+    normals.Add(v[1]);
+    normals.Add(v[2]);
+  }
+}
+
+void jt::DecodeDeeringNormalsToBytes(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                                     const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                                     const ZUNODynamicArray<int>& psis, unsigned char* buffer,
+                                     uint64_t bufferBytes) {
+  const int n = deeringCount(count, sextants, octants, thetas, psis);
+  if (!buffer) return;
+  const DeeringNormalCodec codec(static_cast<uint32_t>(bitCount));
+  for (int k = 0; k < n && 12 * static_cast<uint64_t>(k) + 12 <= bufferBytes; ++k) {
+    float v[3];
+    codec.ConvertAnglesToNormal(static_cast<uint32_t>(sextants[k]), static_cast<uint32_t>(octants[k]),
+                                static_cast<uint32_t>(thetas[k]), static_cast<uint32_t>(psis[k]), v);
+    std::memcpy(buffer + 12 * static_cast<size_t>(k), v, sizeof v);
+  }
 }

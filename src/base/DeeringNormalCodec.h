@@ -44,4 +44,17 @@ inline void SetVector3(ZUNODynamicArray<float>& v, float x, float y, float z) {
 }
 // New slots are 0.0; surplus values go from the end.
 inline void ResizeFloatArray(ZUNODynamicArray<float>& v, int count) { v.Resize(count); }
+
+// Deering-coded normals held as four arrays: appends x, y, z of the first
+// count normals (at most the arrays' length). Arrays of unequal length
+// throw Zk_Exception before anything is written, even for a count of 0.
+void DecodeDeeringNormals(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                          const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                          const ZUNODynamicArray<int>& psis, ZUNODynamicArray<float>& normals);
+// The same, normal k written as three floats at byte 12 k of the buffer;
+// normals that would end past bufferBytes are not written, a null buffer
+// gets nothing.
+void DecodeDeeringNormalsToBytes(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
+                                 const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
+                                 const ZUNODynamicArray<int>& psis, unsigned char* buffer, uint64_t bufferBytes);
 }  // namespace jt

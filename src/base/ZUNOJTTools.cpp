@@ -1,14 +1,15 @@
 #include "ZUNOJTTools.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
 
+#include "CodeTextBitBuffer.h"
 #include "DeeringNormalCodec.h"
+#include "JTFloatAssembly.h"
 #include "JTMemory.h"
+#include "JTPacketDecoding.h"
+#include "JTQuantization.h"
 #include "PLOR7ZipIntf.h"
 #include "PLORzlibIntf.h"
-#include "UniformQuantizer.h"
 #include "ZUNOJTBrepData.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
@@ -358,197 +359,72 @@ int ZUNOJTTools::ZLIBCompression(unsigned char*& out, unsigned long& outLength, 
   return rc;
 }
 
-// Compressed data packets, quantizers and float assembly.
-
-namespace {
-
-// Word position of item i, or -1 when it falls outside the buffer.
-int64_t wordPosition(int i, char stride, char offset, uint64_t bufferBytes) {
-  int64_t pos = static_cast<int64_t>(static_cast<signed char>(offset)) +
-                static_cast<int64_t>(i) * static_cast<int64_t>(static_cast<signed char>(stride));
-  if (pos < 0 || static_cast<uint64_t>(pos) >= bufferBytes / 4) return -1;
-  return pos;
-}
-
-void putWord(unsigned char* buffer, int64_t pos, uint32_t word) {
-  std::memcpy(buffer + static_cast<size_t>(pos) * 4, &word, 4);
-}
-
-uint32_t assembleFloatBits(int exponent, int mantissa) {
-  return (static_cast<uint32_t>(exponent) << 23) | static_cast<uint32_t>(mantissa);
-}
-
-}  // namespace
+// Compressed data packets, quantizers, float assembly and Deering normals
+// live in the core units; these are their names in the element readers.
 
 void ZUNOJTTools::CodecLocal(ZUNOJTReader* reader, CDP cdp, PredictorType predictor, ZUNODynamicArray<int>& ints,
                              ZUNODynamicArray<double>& doubles) {
-  if (!reader) return;
-  if (reader->GetMajorVersion() <= 9) {
-    DecodeCDPVersion1(reader, cdp, predictor, ints, doubles);
-    return;
-  }
-  Codec2Version2(reader, cdp == 1 ? 3 : cdp, predictor, ints, doubles);
+  jt::DecodePacket(reader, cdp, predictor, ints, doubles);
 }
 
 void ZUNOJTTools::Codec2Version2(ZUNOJTReader* reader, CDP cdp, PredictorType predictor,
                                  ZUNODynamicArray<int>& ints, ZUNODynamicArray<double>& doubles) {
-  if (cdp == 0)
-    ints = ReadInt32CDP2(reader, 0, predictor, false);
-  else
-    doubles = ReadFloat64CDP2(reader, cdp, predictor);
+  jt::DecodePacketVersion2(reader, cdp, predictor, ints, doubles);
 }
 
 void ZUNOJTTools::CodecHash(ZUNOJTReader* reader, CDP cdp, PredictorType predictor, ZUNOHashList<int>& ints,
                             ZUNODynamicArray<double>& doubles) {
-  ZUNODynamicArray<int> local;
-  if (reader) {
-    if (reader->GetMajorVersion() <= 9) {
-      DecodeCDPVersion1(reader, cdp, predictor, local, doubles);
-    } else {
-      if (cdp == 1) cdp = 3;
-      if (cdp == 0)
-        local = ReadInt32CDP2(reader, 0, predictor, false);
-      else
-        doubles = ReadFloat64CDP2(reader, cdp, predictor);
-    }
-  }
-  for (int v : local) ints.Add(v);
+  jt::DecodePacketIntoHashList(reader, cdp, predictor, ints, doubles);
 }
 
-uQdata ZUNOJTTools::ReadUniformQuantizerData(ZUNOJTReader* reader) {
-  uQdata q{};
-  if (!reader) return q;
-  q.minimum = reader->ReadSingle();
-  q.maximum = reader->ReadSingle();
-  q.bitCount = reader->ReadByte();
-  return q;
-}
+uQdata ZUNOJTTools::ReadUniformQuantizerData(ZUNOJTReader* reader) { return jt::ReadUniformQuantizer(reader); }
 
-colorQdata ZUNOJTTools::ReadColorQuantizerData(ZUNOJTReader* reader) {
-  colorQdata q{};
-  if (!reader) return q;
-  q.hsvFlag = reader->ReadByte();
-  if (q.hsvFlag == 1) {
-    q.hueBits = reader->ReadByte();
-    q.saturationBits = reader->ReadByte();
-    q.valueBits = reader->ReadByte();
-    q.alphaBits = reader->ReadByte();
-  } else {
-    q.red = ReadUniformQuantizerData(reader);
-    q.green = ReadUniformQuantizerData(reader);
-    q.blue = ReadUniformQuantizerData(reader);
-    q.alpha = ReadUniformQuantizerData(reader);
-  }
-  return q;
-}
+colorQdata ZUNOJTTools::ReadColorQuantizerData(ZUNOJTReader* reader) { return jt::ReadColorQuantizer(reader); }
 
 void ZUNOJTTools::DecodeQuantization(const ZUNODynamicArray<int>& codes, const uQdata& quantizer,
                                      ZUNODynamicArray<float>& out) {
-  UniformQuantizer uq(quantizer.minimum, quantizer.maximum, quantizer.bitCount);
-  out.Reserve(out.GetSize() + codes.GetSize());
-  for (int code : codes) out.Add(uq.Dequantize(code));
+  jt::Dequantize(codes, quantizer, out);
 }
 
 void ZUNOJTTools::CodeQuantization(ZUNODynamicArray<unsigned int>& out, const uQdata& quantizer,
                                    const ZUNODynamicArray<float>& values) {
-  UniformQuantizer uq(quantizer.minimum, quantizer.maximum, quantizer.bitCount);
-  out.Reserve(out.GetSize() + values.GetSize());
-  for (float v : values) out.Add(static_cast<unsigned int>(static_cast<uint64_t>(uq.Quantize(v))));
+  jt::Quantize(out, quantizer, values);
 }
 
 void ZUNOJTTools::AssembleExponentAndMantissae(const ZUNODynamicArray<int>& exponents,
                                                const ZUNODynamicArray<int>& mantissae,
                                                ZUNODynamicArray<float>& out) {
-  int n = std::min(exponents.GetSize(), mantissae.GetSize());
-  out.Reserve(out.GetSize() + n);
-  for (int i = 0; i < n; ++i) {
-    uint32_t bits = assembleFloatBits(exponents[i], mantissae[i]);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    out.Add(f);
-  }
+  jt::AssembleFloats(exponents, mantissae, out);
 }
 
 void ZUNOJTTools::DecodeQuantizationBytes(const ZUNODynamicArray<int>& codes, const uQdata& quantizer,
                                           char stride, char offset, unsigned char*& buffer,
                                           uint64_t bufferBytes) {
-  if (!buffer) return;
-  UniformQuantizer uq(quantizer.minimum, quantizer.maximum, quantizer.bitCount);
-  for (int i = 0; i < codes.GetSize(); ++i) {
-    int64_t pos = wordPosition(i, stride, offset, bufferBytes);
-    if (pos < 0) continue;
-    float f = uq.Dequantize(codes[i]);
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    putWord(buffer, pos, bits);
-  }
+  jt::DequantizeInterleaved(codes, quantizer, stride, offset, buffer, bufferBytes);
 }
 
 void ZUNOJTTools::AssembleExponentAndMantissaeBytes(const ZUNODynamicArray<int>& exponents,
                                                     const ZUNODynamicArray<int>& mantissae, char stride,
                                                     char offset, unsigned char*& buffer, uint64_t bufferBytes) {
-  if (!buffer) return;
-  int n = std::min(exponents.GetSize(), mantissae.GetSize());
-  for (int i = 0; i < n; ++i) {
-    int64_t pos = wordPosition(i, stride, offset, bufferBytes);
-    if (pos >= 0) putWord(buffer, pos, assembleFloatBits(exponents[i], mantissae[i]));
-  }
+  jt::AssembleFloatsInterleaved(exponents, mantissae, stride, offset, buffer, bufferBytes);
 }
 
 void ZUNOJTTools::AssembleFloatBytes(const ZUNODynamicArray<int>& values, char stride, char offset,
                                      unsigned char*& buffer, uint64_t bufferBytes) {
-  if (!buffer) return;
-  for (int i = 0; i < values.GetSize(); ++i) {
-    int64_t pos = wordPosition(i, stride, offset, bufferBytes);
-    if (pos >= 0) putWord(buffer, pos, static_cast<uint32_t>(values[i]));
-  }
+  jt::CopyFloatBitsInterleaved(values, stride, offset, buffer, bufferBytes);
 }
 
-int ZUNOJTTools::GetWordLengthFromCodeTextLength(int length) {
-  return static_cast<int>((static_cast<int64_t>(length) + 31) >> 5);
-}
-
-namespace {
-
-// Normals the four arrays can give: they must agree in length, and the count
-// from the file is clamped to it.
-int deeringCount(int count, const ZUNODynamicArray<int>& sextants, const ZUNODynamicArray<int>& octants,
-                 const ZUNODynamicArray<int>& thetas, const ZUNODynamicArray<int>& psis) {
-  const int n = sextants.GetSize();
-  if (octants.GetSize() != n || thetas.GetSize() != n || psis.GetSize() != n)
-    throw Zk_Exception(ZUNOJTReadProblemText(), ZUNOResult(0));
-  return std::min(count, n);
-}
-
-}  // namespace
+int ZUNOJTTools::GetWordLengthFromCodeTextLength(int length) { return jt::CodeTextWordCount(length); }
 
 void ZUNOJTTools::DecodeDerring(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
                                 const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
                                 const ZUNODynamicArray<int>& psis, ZUNODynamicArray<float>& normals) {
-  const int n = deeringCount(count, sextants, octants, thetas, psis);
-  const DeeringNormalCodec codec(static_cast<uint32_t>(bitCount));
-  if (n > 0) normals.Reserve(normals.GetSize() + 3 * n);
-  for (int k = 0; k < n; ++k) {
-    float v[3];
-    codec.ConvertAnglesToNormal(static_cast<uint32_t>(sextants[k]), static_cast<uint32_t>(octants[k]),
-                                static_cast<uint32_t>(thetas[k]), static_cast<uint32_t>(psis[k]), v);
-    normals.Add(v[0]);
-    normals.Add(v[1]);
-    normals.Add(v[2]);
-  }
+  jt::DecodeDeeringNormals(bitCount, count, sextants, octants, thetas, psis, normals);
 }
 
 void ZUNOJTTools::DecodeDerringBytes(int bitCount, int count, const ZUNODynamicArray<int>& sextants,
                                      const ZUNODynamicArray<int>& octants, const ZUNODynamicArray<int>& thetas,
                                      const ZUNODynamicArray<int>& psis, unsigned char*& buffer,
                                      uint64_t bufferBytes) {
-  const int n = deeringCount(count, sextants, octants, thetas, psis);
-  if (!buffer) return;
-  const DeeringNormalCodec codec(static_cast<uint32_t>(bitCount));
-  for (int k = 0; k < n && 12 * static_cast<uint64_t>(k) + 12 <= bufferBytes; ++k) {
-    float v[3];
-    codec.ConvertAnglesToNormal(static_cast<uint32_t>(sextants[k]), static_cast<uint32_t>(octants[k]),
-                                static_cast<uint32_t>(thetas[k]), static_cast<uint32_t>(psis[k]), v);
-    std::memcpy(buffer + 12 * static_cast<size_t>(k), v, sizeof v);
-  }
+  jt::DecodeDeeringNormalsToBytes(bitCount, count, sextants, octants, thetas, psis, buffer, bufferBytes);
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "CodeTextBitBuffer.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTMeshDecoder.h"
 #include "ZUNOJTReader.h"
-#include "ZUNOJTTools.h"
 #include "Zk_ErrMgr.h"
 
 namespace {
@@ -146,7 +146,7 @@ void ZUNOJTMeshCoderDriver::NextHighDegreeAttrMask(ZUNOJTBitVec& mask, int bitCo
   }
   mask.resize(0);  // all clear, whatever the mask held before
   mask.resize(bitCount);
-  const int wordCount = ZUNOJTTools::GetWordLengthFromCodeTextLength(bitCount);
+  const int wordCount = jt::CodeTextWordCount(bitCount);
   for (int w = 0; w < wordCount; ++w) {
     if (highDegreeWordCursor_ >= words.GetSize()) {
       // The rest of this mask stays clear.

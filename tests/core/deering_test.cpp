@@ -7,7 +7,6 @@
 
 #include "DeeringNormalCodec.h"
 #include "ZUNOException.h"
-#include "ZUNOJTTools.h"
 
 namespace {
 
@@ -122,7 +121,7 @@ TEST(Deering, PackedCodesAndTheirTwoForms) {
 TEST(Deering, FourArrayForm) {
   ZUNODynamicArray<int> sextants{0, 1}, octants{7, 7}, thetas{0, 255}, psis{0, 0};
   ZUNODynamicArray<float> normals{5.0f};
-  ZUNOJTTools::DecodeDerring(8, 2, sextants, octants, thetas, psis, normals);
+  jt::DecodeDeeringNormals(8, 2, sextants, octants, thetas, psis, normals);
   ASSERT_EQ(normals.GetSize(), 7);  // appended after what was there
   EXPECT_EQ(normals[0], 5.0f);
   EXPECT_NEAR(normals[1], 0.70710677f, 1e-6);
@@ -133,16 +132,16 @@ TEST(Deering, FourArrayForm) {
   unsigned char* p = reinterpret_cast<unsigned char*>(buffer);
   unsigned char* const start = p;
   // A count beyond the arrays is clamped; a buffer of 20 bytes holds one normal.
-  ZUNOJTTools::DecodeDerringBytes(8, 5, sextants, octants, thetas, psis, p, 20);
+  jt::DecodeDeeringNormalsToBytes(8, 5, sextants, octants, thetas, psis, p, 20);
   EXPECT_EQ(p, start);
   EXPECT_NEAR(buffer[0], 0.70710677f, 1e-6);
   EXPECT_EQ(buffer[3], 42.0f);
-  ZUNOJTTools::DecodeDerringBytes(8, 2, sextants, octants, thetas, psis, p, sizeof buffer);
+  jt::DecodeDeeringNormalsToBytes(8, 2, sextants, octants, thetas, psis, p, sizeof buffer);
   EXPECT_NEAR(buffer[5], 1.0f, 1e-6);  // normal 1 at byte 12
   EXPECT_EQ(buffer[6], 42.0f);
 
   ZUNODynamicArray<float> clamped;
-  ZUNOJTTools::DecodeDerring(8, 1000, sextants, octants, thetas, psis, clamped);
+  jt::DecodeDeeringNormals(8, 1000, sextants, octants, thetas, psis, clamped);
   EXPECT_EQ(clamped.GetSize(), 6);
 }
 
@@ -152,7 +151,7 @@ TEST(Deering, BadInput) {
     SCOPED_TRACE(count);
     ZUNODynamicArray<float> normals{1.0f};
     try {
-      ZUNOJTTools::DecodeDerring(8, count, two, two, one, two, normals);
+      jt::DecodeDeeringNormals(8, count, two, two, one, two, normals);
       ADD_FAILURE() << "no exception";
     } catch (const Zk_Exception& e) {
       EXPECT_STREQ(e.what(), "Encountered problem in reading input JT file.");
@@ -161,7 +160,7 @@ TEST(Deering, BadInput) {
     EXPECT_EQ(normals.GetSize(), 1);
     float buffer[3] = {7, 7, 7};
     unsigned char* p = reinterpret_cast<unsigned char*>(buffer);
-    EXPECT_THROW(ZUNOJTTools::DecodeDerringBytes(8, count, one, two, two, two, p, 12), Zk_Exception);
+    EXPECT_THROW(jt::DecodeDeeringNormalsToBytes(8, count, one, two, two, two, p, 12), Zk_Exception);
     EXPECT_EQ(buffer[0], 7.0f);
   }
   // Odd indices and bit counts give three floats each and no fault (under the sanitizers).
@@ -169,7 +168,7 @@ TEST(Deering, BadInput) {
   for (int bits : {0, 9, 13, 14, 40, -3, 255}) {
     SCOPED_TRACE(bits);
     ZUNODynamicArray<float> normals;
-    ZUNOJTTools::DecodeDerring(bits, 3, s, o, t, ps, normals);
+    jt::DecodeDeeringNormals(bits, 3, s, o, t, ps, normals);
     EXPECT_EQ(normals.GetSize(), 9);
     DeeringNormalCodec codec(static_cast<uint32_t>(bits));
     ZUNODynamicArray<float> v;

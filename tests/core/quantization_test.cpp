@@ -4,8 +4,9 @@
 #include <random>
 
 #include "Cdp2Writer.h"
+#include "JTFloatAssembly.h"
+#include "JTQuantization.h"
 #include "UniformQuantizer.h"
-#include "ZUNOJTTools.h"
 
 namespace {
 uint32_t bitsOf(float f) {
@@ -71,41 +72,41 @@ TEST(QuantizerData, ReadsRecordsOfTheirLength) {
   for (int i = 0; i < 4; ++i) w.f32(static_cast<float>(i)).f32(static_cast<float>(i + 1)).u8(static_cast<uint8_t>(8 + i));
   auto r = cdp2w::reader(w);
 
-  uQdata u = ZUNOJTTools::ReadUniformQuantizerData(r.get());
+  uQdata u = jt::ReadUniformQuantizer(r.get());
   EXPECT_EQ(r->Tell(), 9u);
   EXPECT_EQ(u.minimum, -1.5f);
   EXPECT_EQ(u.maximum, 2.0f);
   EXPECT_EQ(u.bitCount, 11u);
 
-  colorQdata hsv = ZUNOJTTools::ReadColorQuantizerData(r.get());
+  colorQdata hsv = jt::ReadColorQuantizer(r.get());
   EXPECT_EQ(r->Tell(), 14u);
   EXPECT_EQ(hsv.hsvFlag, 1);
   EXPECT_EQ(hsv.hueBits, 6u);
   EXPECT_EQ(hsv.alphaBits, 3u);
   EXPECT_EQ(hsv.red.bitCount, 0u);
 
-  colorQdata rgb = ZUNOJTTools::ReadColorQuantizerData(r.get());
+  colorQdata rgb = jt::ReadColorQuantizer(r.get());
   EXPECT_EQ(r->Tell(), 51u);
   EXPECT_EQ(rgb.blue.minimum, 2.0f);
   EXPECT_EQ(rgb.alpha.maximum, 4.0f);
   EXPECT_EQ(rgb.alpha.bitCount, 11u);
   EXPECT_EQ(rgb.hueBits, 0u);
 
-  uQdata none = ZUNOJTTools::ReadUniformQuantizerData(nullptr);
+  uQdata none = jt::ReadUniformQuantizer(nullptr);
   EXPECT_EQ(none.bitCount, 0u);
-  EXPECT_EQ(ZUNOJTTools::ReadColorQuantizerData(nullptr).hsvFlag, 0);
+  EXPECT_EQ(jt::ReadColorQuantizer(nullptr).hsvFlag, 0);
 }
 
 TEST(FloatAssembly, ExponentAndMantissa) {
   ZUNODynamicArray<float> out{9.0f};
-  ZUNOJTTools::AssembleExponentAndMantissae({127, 383, 128}, {0, 0x400000}, out);
+  jt::AssembleFloats({127, 383, 128}, {0, 0x400000}, out);
   EXPECT_EQ(out, (ZUNODynamicArray<float>{9.0f, 1.0f, -1.5f}));  // the shorter array counts
 
   ZUNODynamicArray<float> dq;
-  ZUNOJTTools::DecodeQuantization({0, 256}, uQdata{0.0f, 1.0f, 8}, dq);
+  jt::Dequantize({0, 256}, uQdata{0.0f, 1.0f, 8}, dq);
   EXPECT_EQ(dq, (ZUNODynamicArray<float>{-0.001953125f, 1.0f}));
   ZUNODynamicArray<unsigned int> codes;
-  ZUNOJTTools::CodeQuantization(codes, uQdata{0.0f, 1.0f, 8}, {0.5f, 1.0f});
+  jt::Quantize(codes, uQdata{0.0f, 1.0f, 8}, {0.5f, 1.0f});
   EXPECT_EQ(codes, (ZUNODynamicArray<unsigned int>{128u, 256u}));
 }
 
@@ -129,12 +130,12 @@ TEST(FloatAssembly, InterleavedWritersStayInTheirBuffer) {
       unsigned char* p = reinterpret_cast<unsigned char*>(buf.data());
       unsigned char* const start = p;
       ZUNODynamicArray<int> ints{0x3F800000, 0x40000000, 0x40400000};  // 1.0, 2.0, 3.0
-      if (kind == 0) ZUNOJTTools::AssembleFloatBytes(ints, c.stride, c.offset, p, buf.size() * 4);
+      if (kind == 0) jt::CopyFloatBitsInterleaved(ints, c.stride, c.offset, p, buf.size() * 4);
       if (kind == 1)
-        ZUNOJTTools::AssembleExponentAndMantissaeBytes({127, 128, 128}, {0, 0, 0x400000, 9}, c.stride, c.offset, p,
+        jt::AssembleFloatsInterleaved({127, 128, 128}, {0, 0, 0x400000, 9}, c.stride, c.offset, p,
                                                        buf.size() * 4);
       if (kind == 2)
-        ZUNOJTTools::DecodeQuantizationBytes({1, 2, 3}, uQdata{0.5f, 1024.5f, 10}, c.stride, c.offset, p,
+        jt::DequantizeInterleaved({1, 2, 3}, uQdata{0.5f, 1024.5f, 10}, c.stride, c.offset, p,
                                              buf.size() * 4);
       EXPECT_EQ(p, start);
       std::vector<uint32_t> expected(buf.size(), fill);

@@ -3,7 +3,6 @@
 #include "CodeTextBitBuffer.h"
 #include "Cdp2Writer.h"
 #include "ZUNOException.h"
-#include "ZUNOJTTools.h"
 
 namespace {
 CodeTextBitBuffer bufferOf(std::initializer_list<uint8_t> bytes) {
@@ -88,12 +87,12 @@ TEST(CodeTextBitBuffer, SizingInWordsAndOverwriting) {
 }
 
 TEST(CodeText, ReadsLengthAndWords) {
-  EXPECT_EQ(ZUNOJTTools::GetWordLengthFromCodeTextLength(0), 0);
-  EXPECT_EQ(ZUNOJTTools::GetWordLengthFromCodeTextLength(1), 1);
-  EXPECT_EQ(ZUNOJTTools::GetWordLengthFromCodeTextLength(32), 1);
-  EXPECT_EQ(ZUNOJTTools::GetWordLengthFromCodeTextLength(33), 2);
-  EXPECT_EQ(ZUNOJTTools::GetWordLengthFromCodeTextLength(0x7FFFFFFF), 0x4000000);
-  EXPECT_EQ(ZUNOJTTools::GetWordLengthFromCodeTextLength(-40), -1);
+  EXPECT_EQ(jt::CodeTextWordCount(0), 0);
+  EXPECT_EQ(jt::CodeTextWordCount(1), 1);
+  EXPECT_EQ(jt::CodeTextWordCount(32), 1);
+  EXPECT_EQ(jt::CodeTextWordCount(33), 2);
+  EXPECT_EQ(jt::CodeTextWordCount(0x7FFFFFFF), 0x4000000);
+  EXPECT_EQ(jt::CodeTextWordCount(-40), -1);
 
   ByteWriter w;
   w.i32(33).u32(0x11111111).u32(0x80000000).u8(0xEE);  // length, two words, next field

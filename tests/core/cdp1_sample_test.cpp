@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "ByteWriter.h"
+#include "DeeringNormalCodec.h"
 #include "JTHeaderReading.h"
+#include "JTQuantization.h"
 #include "Samples.h"
 #include "TempDir.h"
 #include "UniformQuantizer.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTTocSegment.h"
-#include "ZUNOJTTools.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void readShape(ZUNOJTReader* r, Totals& totals) {
   if (bitsPerVertex == 0) return;  // lossless records: no packets
 
   uQdata q[3];
-  for (uQdata& u : q) u = ZUNOJTTools::ReadUniformQuantizerData(r);
+  for (uQdata& u : q) u = jt::ReadUniformQuantizer(r);
   const int n = r->ReadInt32();
   ASSERT_GE(n, 0);
   for (int c = 0; c < 3; ++c) {
@@ -67,7 +68,7 @@ void readShape(ZUNOJTReader* r, Totals& totals) {
     const int m = r->ReadInt32();
     ZUNODynamicArray<int> s = packet(r, Lag1), o = packet(r, Lag1), t = packet(r, Lag1), p = packet(r, Lag1);
     ZUNODynamicArray<float> normals;
-    ZUNOJTTools::DecodeDerring(bits, m, s, o, t, p, normals);
+    jt::DecodeDeeringNormals(bits, m, s, o, t, p, normals);
     ASSERT_EQ(normals.GetSize(), 3 * m);
     for (int k = 0; k < m; ++k) {
       const float x = normals[3 * k], y = normals[3 * k + 1], z = normals[3 * k + 2];
@@ -76,14 +77,14 @@ void readShape(ZUNOJTReader* r, Totals& totals) {
     totals.normals += m;
   }
   if (textureBinding) {
-    ZUNOJTTools::ReadUniformQuantizerData(r);
-    ZUNOJTTools::ReadUniformQuantizerData(r);
+    jt::ReadUniformQuantizer(r);
+    jt::ReadUniformQuantizer(r);
     r->ReadByte();
     packet(r, Lag1);
     packet(r, Lag1);
   }
   if (colourBinding) {
-    ZUNOJTTools::ReadColorQuantizerData(r);
+    jt::ReadColorQuantizer(r);
     r->ReadByte();
     r->ReadByte();
     if (r->ReadByte() != 0) {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "Cdp1Writer.h"
+#include "JTPacketDecoding.h"
 #include "ZUNOException.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTHuffCodec.h"
 #include "ZUNOJTProbabilityContext.h"
-#include "ZUNOJTTools.h"
 
 using cdp1w::Entry;
 using cdp2w::Bits;
@@ -380,7 +380,7 @@ TEST(Cdp1Packet, EntryPointsSendJT9ToVersion1) {
   auto r = cdp2w::reader(w, 9);
   ZUNODynamicArray<int> i{5};
   ZUNODynamicArray<double> d;
-  ZUNOJTTools::CodecLocal(r.get(), 1, PredictorNULL, i, d);  // cdp 1 stays 1 for version 1
+  jt::DecodePacket(r.get(), 1, PredictorNULL, i, d);  // cdp 1 stays 1 for version 1
   EXPECT_EQ(d.std(), (std::vector<double>{1, 2}));
   EXPECT_EQ(i.std(), std::vector<int>{5});
   EXPECT_EQ(r->Tell(), w.size());
@@ -388,7 +388,7 @@ TEST(Cdp1Packet, EntryPointsSendJT9ToVersion1) {
   ByteWriter h = cdp1w::int32Null({4, 4, 7, 4});
   auto rh = cdp2w::reader(h, 8);
   ZUNOHashList<int> hash;
-  ZUNOJTTools::CodecHash(rh.get(), 0, PredictorNULL, hash, d);
+  jt::DecodePacketIntoHashList(rh.get(), 0, PredictorNULL, hash, d);
   EXPECT_EQ(hash.GetSize(), 2);
 }
 

@@ -7,10 +7,10 @@
 #include <random>
 
 #include "Cdp2Writer.h"
+#include "JTPacketDecoding.h"
 #include "ZUNOException.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTMoveToFrontCodec.h"
-#include "ZUNOJTTools.h"
 
 namespace {
 
@@ -227,9 +227,9 @@ TEST(Cdp2Tools, EntryPointsChooseArrayAndCdp) {
     ZUNODynamicArray<int> ints{1, 2};
     ZUNODynamicArray<double> doubles{9.0};
     if (local)
-      ZUNOJTTools::CodecLocal(r.get(), 1, PredictorNULL, ints, doubles);
+      jt::DecodePacket(r.get(), 1, PredictorNULL, ints, doubles);
     else
-      ZUNOJTTools::Codec2Version2(r.get(), 3, PredictorNULL, ints, doubles);
+      jt::DecodePacketVersion2(r.get(), 3, PredictorNULL, ints, doubles);
     EXPECT_EQ(doubles.std(), (std::vector<double>{1.0, fromBits(uint64_t{5} << 32)}));
     EXPECT_EQ(ints.std(), (std::vector<int>{1, 2}));
     EXPECT_EQ(r->Tell(), w64.size());
@@ -239,17 +239,17 @@ TEST(Cdp2Tools, EntryPointsChooseArrayAndCdp) {
   auto r = cdp2w::reader(w32);
   ZUNODynamicArray<int> ints{8};
   ZUNODynamicArray<double> doubles{9.0};
-  ZUNOJTTools::CodecLocal(r.get(), 0, Lag1, ints, doubles);
+  jt::DecodePacket(r.get(), 0, Lag1, ints, doubles);
   EXPECT_EQ(ints.std(), (std::vector<int>{4, 4, 7, 1, 2}));
   EXPECT_EQ(doubles.std(), (std::vector<double>{9.0}));
 
   ZUNOHashList<int> hash;
   auto rh = cdp2w::reader(bitLength({4, 4, 7}));
-  ZUNOJTTools::CodecHash(rh.get(), 0, PredictorNone, hash, doubles);
+  jt::DecodePacketIntoHashList(rh.get(), 0, PredictorNone, hash, doubles);
   EXPECT_EQ(hash.GetSize(), 2);
   EXPECT_TRUE(hash.Contains(4) && hash.Contains(7));
 
-  ZUNOJTTools::CodecLocal(nullptr, 0, Lag1, ints, doubles);
+  jt::DecodePacket(nullptr, 0, Lag1, ints, doubles);
   EXPECT_EQ(ints.GetSize(), 5);
 }
 
