@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "PMIElementWriter.h"
 #include "RatioReporter.h"
 #include "ZUNOJTMetaData.h"
@@ -19,8 +20,8 @@
 #include "ZUNOJTTools.h"
 
 namespace {
-_GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-_GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+_GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
+_GUID kPropertyProxy = jt::kPropertyProxyMetaDataGuid;
 
 ByteWriter PMIElement(int n) {
   pmiw::Entity e;

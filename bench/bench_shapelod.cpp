@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTConstants.h"
@@ -29,8 +30,6 @@
 #include "ZUNOJTTocSegment.h"
 
 namespace {
-const _GUID kTriStrip = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
-const _GUID kPolygonSet = {0x10dd109f, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
 
 // 1 Mi vertex records of 6 floats (normal and coordinate) on a smooth surface.
 struct Lossless {
@@ -80,7 +79,7 @@ void BM_JT8Lossless(benchmark::State& state) {
     auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(f.body.size()));
     std::memcpy(copy, f.body.data(), f.body.size());
     ZUNOJTReaderMemory r(copy, static_cast<int>(f.body.size()), 8, 1);
-    ZUNOJTShapeLOD lod(kTriStrip, bytesMode);
+    ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, bytesMode);
     lod.ReadLosslessVertexData(&r);
     benchmark::DoNotOptimize(lod.GetRawVertexData().GetData());
   }
@@ -121,7 +120,7 @@ const std::vector<Element>& Elements(const std::string& name) {
     ZUNOJTElementHeader h;
     h.Read(&r);
     el.type = h.GetObjectTypeGuid();
-    if (el.type != kTriStrip && el.type != kPolygonSet) continue;
+    if (el.type != jt::kTriStripSetLODGuid && el.type != jt::kPolygonSetLODGuid) continue;
     el.bodyStart = r.Tell();
     out.push_back(std::move(el));
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
@@ -15,8 +16,8 @@
 #include "ZUNOJTReaderMemory.h"
 
 namespace {
-const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-const _GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+const _GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
+const _GUID kPropertyProxy = jt::kPropertyProxyMetaDataGuid;
 
 void check(bool ok) {
   if (!ok) std::abort();

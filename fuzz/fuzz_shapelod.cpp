@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "ZUNOException.h"
 #include "ZUNOJTConstants.h"
@@ -19,8 +20,6 @@
 #include "ZUNOJTTools.h"
 
 namespace {
-const _GUID kTriStrip = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
-const _GUID kPolygonSet = {0x10dd109f, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
 // Faces served per pass: enough for every seed, few enough for fuzzing speed.
 constexpr int kMaxFaces = 4096;
 
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unsigned char* copy = static_cast<unsigned char*>(JTMemoryAlloc(size - 1));
   if (size > 1) std::memcpy(copy, data + 1, size - 1);
   ZUNOJTReaderMemory reader(copy, static_cast<int>(size - 1), major, 0);
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(polygonSet ? kPolygonSet : kTriStrip, bytesMode));
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(polygonSet ? jt::kPolygonSetLODGuid : jt::kTriStripSetLODGuid, bytesMode));
   try {
     lod->Read(&reader);
   } catch (const Zk_Exception&) {

@@ -40,8 +40,6 @@ constexpr int kNodeBaseShape = 9;
 constexpr int kNodeVertexShape = 10;
 constexpr int kNodeTriStripSet = 11;
 constexpr int kNodePointSet = 12;
-// Segment type of a meta-data segment.
-constexpr int kMetaDataSegmentType = 4;
 }  // namespace jt
 
 class ZUNOJT_EXPORT ZUNOJTBaseNodeData : public ZUNOJTBaseEntity {
@@ -137,7 +135,7 @@ public:
   int GetNumberOfLateLoadedPropertyAtom() const { return lateLoaded_.GetSize(); }
   // Null for an index outside 0..count-1.
   ZUNOJTLateLoadedPropertyAtomData* GetLateLoadedPropertyAtom(int index) const;
-  bool IsMetaDataSegment(int segmentType) const { return segmentType == jt::kMetaDataSegmentType; }
+  bool IsMetaDataSegment(int segmentType) const;
 
   MetaDataGUIDsVsName GetMetaDataGUIDsVsName() const { return metaDataGuids_; }
   void AddMetaDataGUIDAndName(const _GUID& guid, const ZUNOString& name) { metaDataGuids_.emplace_back(guid, name); }

@@ -36,9 +36,6 @@ struct ZUNOJT_EXPORT ZUNOJTToc {
 
 class ZUNOJT_EXPORT ZUNOJTTocSegment : public ZUNOJTBaseEntity {
 public:
-  // Size of a segment header (GUID, I32 type, I32 length): an entry needs at
-  // least this much file from its offset on to be usable.
-  static constexpr uint64_t kSegmentHeaderSize = 24;
   // File size of a table that was not read from a file: no bound.
   static constexpr uint64_t kUnknownFileSize = std::numeric_limits<uint64_t>::max();
   // GetLSGOffset when no entry carries the header's LSG GUID.

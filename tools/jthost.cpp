@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "ZUNOConverter.h"
 #include "ZUNODocument.h"
 #include "ZUNODocumentFeatureExporter.h"
@@ -457,8 +458,6 @@ void printBreps(ZUNOJTDocument& doc) {
 // Reads the first element of every PMI (3) and meta-data (4) segment, in
 // table order, into a fresh meta-data object, whatever the file's version.
 void printPMI(ZUNOJTDocument& doc) {
-  constexpr int kSegmentPMI = 3, kSegmentMetaData = 4;
-  const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
   ZUNOJTReaderFile* reader = doc.GetJTReader();
   ZUNOJTTocSegment* toc = reader ? reader->GetTocHandle().get() : nullptr;
   int elements = 0, failed = 0, generic = 0, views = 0, entities = 0;
@@ -467,7 +466,7 @@ void printPMI(ZUNOJTDocument& doc) {
   for (int i = 0; toc && i < toc->GetEntryCount(); ++i) {
     int type = 0;
     if (!toc->IsEntryUsable(i) || !reader->GetSegmentType(toc->GetEntries()[i].segmentId, type)) continue;
-    if (type != kSegmentPMI && type != kSegmentMetaData) continue;
+    if (type != jt::kSegmentPMI && type != jt::kSegmentMetaData) continue;
     reader->Seek(toc->GetEntries()[i].segmentOffset);
     reader->ClearOverrun();
     int segmentType = 0, length = 0;
@@ -480,7 +479,7 @@ void printPMI(ZUNOJTDocument& doc) {
     } catch (const std::exception& e) {
       ZUNOErrorEvent::Fire(e.what());
     }
-    if (meta.GetElementGUID() != kPMIManager) continue;
+    if (meta.GetElementGUID() != jt::kPMIManagerMetaDataGuid) continue;
     ++elements;
     if (ZUNOEventRecorder::Count(ZUNOEventKind::Error) > errorsBefore) ++failed;
     generic += meta.GetGenericEntsCount();

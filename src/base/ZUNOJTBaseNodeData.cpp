@@ -1,5 +1,6 @@
 #include "ZUNOJTBaseNodeData.h"
 
+#include "JTFormatConstants.h"
 #include "ZUNOJTBaseAttributeData.h"
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTLateLoadedPropertyAtomData.h"
@@ -201,3 +202,5 @@ ZUNOResult ZUNOJTBaseNodeData::GetAllShapeGUIDsAndAttributes(ShapeGUIDLists& lis
   }
   return result;
 }
+
+bool ZUNOJTBaseNodeData::IsMetaDataSegment(int segmentType) const { return segmentType == jt::kSegmentMetaData; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "JTFormatConstants.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTBaseNodeData.h"
 #include "ZUNOJTConstants.h"
@@ -15,10 +16,6 @@
 #include "ZUNONumFormatter.h"
 
 namespace {
-// Object types of the meta-data elements the model tells apart.
-const _GUID kPMIManagerMetaData = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-const _GUID kPropertyProxyMetaData = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-
 // Separates the parts of a PMI property name: a backslash and the digit zero.
 const ZUNOString kPropertyNameSeparator("\\0");
 
@@ -125,13 +122,13 @@ ZUNOJTMetaData* ZUNOJTDataDoc::GetMetaData(int index) {
 
 ZUNOJTMetaData* ZUNOJTDataDoc::GetPMIData() {
   for (ZUNOJTMetaData* m : metaData_)
-    if (m && m->GetElementGUID() == kPMIManagerMetaData) return m;
+    if (m && m->GetElementGUID() == jt::kPMIManagerMetaDataGuid) return m;
   return nullptr;
 }
 
 bool ZUNOJTDataDoc::GetUDAMetaData(ZUNODynamicArray<ZUNOJTMetaData*>& metaData) {
   for (ZUNOJTMetaData* m : metaData_)
-    if (m && m->GetElementGUID() == kPropertyProxyMetaData) metaData.Add(m);
+    if (m && m->GetElementGUID() == jt::kPropertyProxyMetaDataGuid) metaData.Add(m);
   return true;
 }
 

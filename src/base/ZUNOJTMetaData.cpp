@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "JTFormatConstants.h"
 #include "JTPMIReads.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
@@ -19,9 +20,6 @@
 #include "ZUNONumFormatter.h"
 
 namespace {
-
-constexpr _GUID kPMIManagerMetaData = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-constexpr _GUID kPropertyProxyMetaData = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
 
 // An entity of this type ends the entity list.
 constexpr uint16_t kEndOfEntities = 264;
@@ -154,7 +152,7 @@ bool ZUNOJTMetaData::ReadGuarded(ZUNOJTReader* reader, Read read) {
 
 void ZUNOJTMetaData::ReadConcreteMetaData(ZUNOJTReader* reader, _GUID& guid) {
   elementGuid_ = guid;
-  if (guid != kPMIManagerMetaData) return;
+  if (guid != jt::kPMIManagerMetaDataGuid) return;
   if (reader && jt::GetSwitches().dumpJTData > 0) reader->DumpBuffer();
   ReadPMIManagerMetaData(reader);
 }
@@ -398,7 +396,7 @@ void ZUNOJTMetaData::ReadPMIEntities(ZUNOJTReader* reader, int version) {
 
 void ZUNOJTMetaData::ReadConcreteUserPropertyMetaData(ZUNOJTReader* reader, _GUID& guid) {
   elementGuid_ = guid;
-  if (guid != kPropertyProxyMetaData || !reader) return;
+  if (guid != jt::kPropertyProxyMetaDataGuid || !reader) return;
   ReadPropertyProxyMetaData(reader);
 }
 

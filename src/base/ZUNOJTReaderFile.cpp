@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "JTFaceColours.h"
+#include "JTFormatConstants.h"
 #include "JTHeaderReading.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
@@ -283,9 +284,6 @@ void ZUNOJTReaderFile::ReadBytesMemCpy(int n, void* dest) {
 }
 
 namespace {
-// Size of a segment header: GUID, I32 type, I32 length.
-constexpr uint64_t kSegmentHeaderBytes = 24;
-
 bool UserDefinedAttributesOn() {
   const ZUNOOption* option = ZUNOJTOptions::_pTranslateUserDefinedAttributes;
   return option && ZUNOOptionUtils::GetIntValue(option) != 0;
@@ -302,7 +300,7 @@ void ZUNOJTReaderFile::AddToPnameGUIDMap(ZUNOString& name, ZUNODynamicArray<_GUI
 
 ZUNOJTMetaData* ZUNOJTReaderFile::ReadLateLoadedMetaDataAt(uint64_t offset, const ZUNOString* name) {
   const uint64_t length = GetLength();
-  if (offset > length || length - offset < kSegmentHeaderBytes) return nullptr;
+  if (offset > length || length - offset < jt::kSegmentHeaderSize) return nullptr;
   std::unique_ptr<ZUNOJTMetaData> meta;
   try {
     Seek(offset);
@@ -346,20 +344,6 @@ const char kRuler[] =
 static_assert(sizeof kRuler == 94 + 2, "the ruler is 94 '=' and a line feed");
 const char kColumnHeader[] =
     "JTBrep\t| XTBrep\t| Wireframe\t| Visualization\t| Assembly |STT\t|STEPBrep\t|AEC\t| File Names\n";
-
-// Segment types of the table-of-contents pass.
-constexpr int kSegmentLSG = 1;
-constexpr int kSegmentJTBrep = 2;
-constexpr int kSegmentPMI = 3;
-constexpr int kSegmentMetaData = 4;
-constexpr int kSegmentFirstShapeLOD = 6;
-constexpr int kSegmentLastShapeLOD = 16;
-constexpr int kSegmentXTBrep = 17;
-constexpr int kSegmentWireframe = 18;
-constexpr int kSegmentSTT = 23;
-constexpr int kSegmentXTBrepAlt = 30;
-constexpr int kSegmentAEC = 32;
-constexpr int kSegmentSTEPBrep = 33;
 
 // The columns of the summary row, in print order.
 enum Column { kJTBrep, kXTBrep, kWireframe, kVisualization, kAssembly, kSTT, kSTEPBrep, kAEC, kColumns };
@@ -430,13 +414,13 @@ void ZUNOJTReaderFile::ReadSegment(ZUNOJTDataDoc* model) {
     segmentGuidToTocIndex_.Insert(guid, i);
     segmentGuidToType_.Insert(guid, type);
     switch (type) {
-      case kSegmentLSG:
+      case jt::kSegmentLSG:
         break;
-      case kSegmentJTBrep:
+      case jt::kSegmentJTBrep:
         brepIds.Add(guid);
         column[kJTBrep] = 'Y';
         break;
-      case kSegmentPMI:
+      case jt::kSegmentPMI:
         if (readPMI) {
           std::unique_ptr<ZUNOJTMetaData> pmi(new ZUNOJTMetaData());
           ZUNOJTTools::ReadMetaData(this, pmi.get());
@@ -447,7 +431,7 @@ void ZUNOJTReaderFile::ReadSegment(ZUNOJTDataDoc* model) {
           }
         }
         break;
-      case kSegmentMetaData: {
+      case jt::kSegmentMetaData: {
         ZUNOString name = model->GetCompName();
         std::unique_ptr<ZUNOJTMetaData> meta(new ZUNOJTMetaData());
         meta->SetName(name);
@@ -456,26 +440,26 @@ void ZUNOJTReaderFile::ReadSegment(ZUNOJTDataDoc* model) {
         metaDataSegments_.push_back({entry.segmentOffset, guid});
         break;
       }
-      case kSegmentXTBrep:
-      case kSegmentXTBrepAlt:
+      case jt::kSegmentXTBrep:
+      case jt::kSegmentMultiXTBrep:
         brepIds.Add(guid);
         column[kXTBrep] = 'Y';
         break;
-      case kSegmentWireframe:
+      case jt::kSegmentWireframe:
         brepIds.Add(guid);
         column[kWireframe] = 'Y';
         break;
-      case kSegmentSTT:
+      case jt::kSegmentSTT:
         column[kSTT] = 'Y';
         break;
-      case kSegmentAEC:
+      case jt::kSegmentAEC:
         column[kAEC] = 'Y';
         break;
-      case kSegmentSTEPBrep:
+      case jt::kSegmentSTEPBrep:
         column[kSTEPBrep] = 'Y';
         break;
       default:
-        if (type >= kSegmentFirstShapeLOD && type <= kSegmentLastShapeLOD) column[kVisualization] = 'Y';
+        if (type >= jt::kSegmentFirstShapeLOD && type <= jt::kSegmentLastShapeLOD) column[kVisualization] = 'Y';
         break;
     }
   }
@@ -723,9 +707,6 @@ void ZUNOJTReaderFile::ProcessAssemblyMetaNodeData(ZUNOJTBaseNodeData* parent, Z
 }
 
 namespace {
-const _GUID kTriStripSetLOD = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
-const _GUID kPolygonSetLOD = {0x10dd109f, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
-
 struct ShapeLoad {
   const char* stage;
   const char* entity;
@@ -964,7 +945,7 @@ ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadShapeLODSegment(_GUID& guid, ZUNOJTRe
   ZUNOJTElementHeader header(0xFF, &allOnes, 0);
   header.Read(reader);
   const _GUID type = header.GetObjectTypeGuid();
-  if (type != kTriStripSetLOD && type != kPolygonSetLOD) return result;
+  if (type != jt::kTriStripSetLODGuid && type != jt::kPolygonSetLODGuid) return result;
   // A shape that cannot be decoded is dropped; the others still load.
   const char* failure = nullptr;
   std::string message;
@@ -989,13 +970,7 @@ ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadShapeLODSegment(_GUID& guid, ZUNOJTRe
   return result;
 }
 
-// B-rep segments of the table: JT B-rep, wireframe, XT B-rep, multi-XT B-rep.
 namespace {
-constexpr int kSegJTBrep = 2;
-constexpr int kSegWireframe = 18;
-constexpr int kSegXTBrep = 17;
-constexpr int kSegMultiXTBrep = 30;
-
 // Reads n XT bytes from the payload and writes them to path; false when the
 // payload is short, the file cannot be opened or the write is short.
 bool CopyXTBytes(ZUNOJTReader* payload, int n, const ZUNOFilePath& path) {
@@ -1030,7 +1005,7 @@ bool ZUNOJTReaderFile::WriteXTData(const ZUNOFilePath& path, const _GUID& guid) 
     r->ReadByte();  // version
     ZUNODynamicArray<int> ints;
     ZUNODynamicArray<double> doubles;
-    if (type == kSegMultiXTBrep) {
+    if (type == jt::kSegmentMultiXTBrep) {
       for (int i = 0; i < 3; ++i) r->ReadInt32();
       if (r->ReadByte() == 0 && r->ReadUInt32() != 0) ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, ints, doubles);
       const int n = r->ReadInt32();
@@ -1094,7 +1069,7 @@ void ZUNOJTReaderFile::ProcessXTBrep(ZUNOJTDataDoc* model, ZUNODynamicArray<_GUI
   for (int i = 0; i < guids.GetSize(); ++i) {
     _GUID g = guids[i];
     int type = -1, index = -1;
-    if (!segmentGuidToType_.Find(g, type) || (type != kSegXTBrep && type != kSegMultiXTBrep)) continue;
+    if (!segmentGuidToType_.Find(g, type) || (type != jt::kSegmentXTBrep && type != jt::kSegmentMultiXTBrep)) continue;
     if (!toc || !segmentGuidToTocIndex_.Find(g, index) || index < 0 || index >= toc->GetEntryCount()) continue;
     written.Add(g);
     const uint64_t offset = toc->GetEntries()[index].segmentOffset;
@@ -1122,7 +1097,7 @@ void ZUNOJTReaderFile::ProcessXTBrep(ZUNOJTDataDoc* model, ZUNODynamicArray<_GUI
 bool ZUNOJTReaderFile::HasXTBrep(ZUNODynamicArray<_GUID>& guids) {
   for (int i = 0; i < guids.GetSize(); ++i) {
     int type = -1;
-    if (segmentGuidToType_.Find(guids[i], type) && type == kSegXTBrep) return true;
+    if (segmentGuidToType_.Find(guids[i], type) && type == jt::kSegmentXTBrep) return true;
   }
   return false;
 }
@@ -1132,16 +1107,16 @@ void ZUNOJTReaderFile::HasXTBrepJTBrep(ZUNODynamicArray<_GUID>& guids, bool& xt,
   for (int i = 0; i < guids.GetSize() && !(xt && jt); ++i) {
     int type = -1;
     if (!segmentGuidToType_.Find(guids[i], type)) continue;
-    if (type == kSegJTBrep || type == kSegWireframe) jt = true;
-    if (type == kSegXTBrep) xt = true;
+    if (type == ::jt::kSegmentJTBrep || type == ::jt::kSegmentWireframe) jt = true;
+    if (type == ::jt::kSegmentXTBrep) xt = true;
   }
 }
 
 int ZUNOJTReaderFile::IsJTOrXTBrep(_GUID& guid) {
   int type = -1;
   if (!segmentGuidToType_.Find(guid, type)) return 0;
-  if (type == kSegJTBrep || type == kSegWireframe) return 1;
-  return type == kSegXTBrep ? 2 : 0;
+  if (type == jt::kSegmentJTBrep || type == jt::kSegmentWireframe) return 1;
+  return type == jt::kSegmentXTBrep ? 2 : 0;
 }
 
 int ZUNOJTReaderFile::IsJTOrXTBrep(ZUNODynamicArray<_GUID>& guids) {
@@ -1184,7 +1159,7 @@ void ZUNOJTReaderFile::ProcessJTBrep(ZUNOJTData* model, ZUNODynamicArray<_GUID> 
   for (int i = 0; i < guids.GetSize(); ++i) {
     int type = -1, index = -1;
     segmentGuidToType_.Find(guids[i], type);
-    if (type != kSegJTBrep && !(type == kSegWireframe && freeCurves)) continue;
+    if (type != jt::kSegmentJTBrep && !(type == jt::kSegmentWireframe && freeCurves)) continue;
     if (!toc || !segmentGuidToTocIndex_.Find(guids[i], index) || index < 0 || index >= toc->GetEntryCount()) continue;
     const uint64_t offset = toc->GetEntries()[index].segmentOffset;
     if (!buffer_.IsValid() || offset >= buffer_->GetFileSize()) continue;
@@ -1211,7 +1186,7 @@ void ZUNOJTReaderFile::ProcessJTBrep(ZUNOJTData* model, ZUNODynamicArray<_GUID> 
       delete brep;
       continue;
     }
-    if (type == kSegJTBrep) model->AddBrep(brep);
+    if (type == jt::kSegmentJTBrep) model->AddBrep(brep);
     else model->AddWireFrame(brep);
   }
   if (read) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DeeringNormalCodec.h"
+#include "JTFormatConstants.h"
 #include "PLORzlibIntf.h"
 #include "UniformQuantizer.h"
 #include "ZUNOException.h"
@@ -21,13 +22,6 @@
 #include "ZUNOJTReader.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTTools.h"
-
-namespace {
-constexpr _GUID ShapeGuid(uint32_t d1) { return _GUID{d1, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}}; }
-const _GUID kTriStripSetLOD = ShapeGuid(0x10dd10ab);
-const _GUID kPolygonSetLOD = ShapeGuid(0x10dd109f);
-const _GUID kPolylineSetLOD = ShapeGuid(0x10dd10a1);
-}  // namespace
 
 ZUNOJTShapeLOD::ZUNOJTShapeLOD(const _GUID& objectType, bool bytesMode)
     : ZUNOJTSegment(0, AllOnesGuid()),
@@ -95,9 +89,9 @@ void ZUNOJTShapeLOD::InitFieldTypeComponentMap(signed char code) {
       fieldComponents_.Insert(static_cast<signed char>(code + k), static_cast<signed char>((k + 2) * (k + 2)));
 }
 
-bool ZUNOJTShapeLOD::IsTriStripSet() const { return objectType_ == kTriStripSetLOD; }
-bool ZUNOJTShapeLOD::IsPolygonSet() const { return objectType_ == kPolygonSetLOD; }
-bool ZUNOJTShapeLOD::IsPolylineSet() const { return objectType_ == kPolylineSetLOD; }
+bool ZUNOJTShapeLOD::IsTriStripSet() const { return objectType_ == jt::kTriStripSetLODGuid; }
+bool ZUNOJTShapeLOD::IsPolygonSet() const { return objectType_ == jt::kPolygonSetLODGuid; }
+bool ZUNOJTShapeLOD::IsPolylineSet() const { return objectType_ == jt::kPolylineSetLODGuid; }
 
 int ZUNOJTShapeLOD::GetBinding(const int64_t& binding, int bit) {
   if (bit < 0 || bit > 63) return 0;

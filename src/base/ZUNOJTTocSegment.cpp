@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "JTHeaderReading.h"
 #include "ZUNOJTHeader.h"
 #include "ZUNOJTReader.h"
@@ -83,7 +84,7 @@ uint64_t ZUNOJTTocSegment::GetBoundedLength(int index) const {
 bool ZUNOJTTocSegment::IsEntryUsable(int index) const {
   TOCEntry e;
   if (!entries_.Get(index, e)) return false;
-  return e.segmentOffset <= fileSize_ && fileSize_ - e.segmentOffset >= kSegmentHeaderSize;
+  return e.segmentOffset <= fileSize_ && fileSize_ - e.segmentOffset >= jt::kSegmentHeaderSize;
 }
 
 namespace jt {

@@ -5,6 +5,7 @@
 #include "CodeTextBitBuffer.h"
 #include "DeeringNormalCodec.h"
 #include "JTFloatAssembly.h"
+#include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "JTPacketDecoding.h"
 #include "JTQuantization.h"
@@ -21,16 +22,6 @@
 
 namespace {
 
-constexpr _GUID FamilyA(uint32_t d1) { return _GUID{d1, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}}; }
-constexpr _GUID FamilyB(uint32_t d1) { return _GUID{d1, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}}; }
-
-constexpr _GUID kWrapperGuid{0x96603dd3, 0x5a0f, 0x40f5, {0x97, 0xcb, 0x1e, 0x96, 0x47, 0xcb, 0xd3, 0x7e}};
-constexpr _GUID kPartitionNodeGuid = FamilyA(0x10dd103e);
-constexpr _GUID kPartNodeGuid = FamilyB(0xce357244);
-constexpr _GUID kBrepElementGuid = FamilyA(0x873a70c0);
-constexpr _GUID kWireframeElementGuid = FamilyA(0x873a70d0);
-constexpr _GUID kPropertyProxyMetaDataGuid = FamilyB(0xce357247);
-
 // Scene-graph elements read by the container. Node readers take the type and
 // the object ID, atom and attribute readers the object ID, the transform also
 // the payload length. The date atom, texture image and palette map readers
@@ -44,38 +35,31 @@ struct DispatchRow {
   void (ZUNOJTLSGData::*atom)(ZUNOJTReader*, int);
 };
 const DispatchRow kDispatch[] = {
-    {FamilyA(0x10dd103e), Reader::Node, false, &ZUNOJTLSGData::ReadPartitionNodeData, nullptr},
-    {FamilyB(0xce357244), Reader::Node, false, &ZUNOJTLSGData::ReadPartNodeData, nullptr},
-    {FamilyA(0x10dd107f), Reader::Node, false, &ZUNOJTLSGData::ReadVertexShapeNodeData, nullptr},
-    {FamilyA(0x10dd1046), Reader::Node, false, &ZUNOJTLSGData::ReadPolyLineNodeData, nullptr},
-    {FamilyA(0x10dd104c), Reader::Node, false, &ZUNOJTLSGData::ReadRangeLODNodeData, nullptr},
-    {FamilyA(0x10dd1077), Reader::Node, false, &ZUNOJTLSGData::ReadTripSetNodeData, nullptr},
-    {FamilyB(0xce357245), Reader::Node, false, &ZUNOJTLSGData::ReadMetaNodeData, nullptr},
-    {FamilyA(0x10dd102a), Reader::Node, false, &ZUNOJTLSGData::ReadInstanceNodeData, nullptr},
-    {FamilyA(0x10dd101b), Reader::Node, false, &ZUNOJTLSGData::ReadGroupNodeData, nullptr},
-    {FamilyA(0x10dd1019), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadFloatPropertyData},
-    {FamilyA(0x10dd102b), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadIntegerPropertyData},
-    {FamilyA(0x10dd106e), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadStringPropertyData},
-    {FamilyA(0x10dd1004), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadObjectReferencePropertyData},
-    {FamilyB(0xce357246), Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadDatePropertyData},
-    {_GUID{0xe0b05be5, 0xfbbd, 0x11d1, {0xa3, 0xa7, 0x00, 0xaa, 0x00, 0xd1, 0x09, 0x54}}, Reader::Atom, false, nullptr,
-     &ZUNOJTLSGData::ReadLateLoadedPropertyData},
-    {FamilyA(0x10dd1083), Reader::Transform, false, nullptr, nullptr},
-    {FamilyA(0x10dd10c4), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadLineStyleData},
-    {FamilyA(0x10dd1030), Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadMaterialData},
-    {FamilyA(0x10dd1073), Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadTextureImageData},
-    {FamilyA(0x10dd1106), Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadPaletteMapData},
-    {FamilyA(0x10dd10f3), Reader::Node, false, &ZUNOJTLSGData::ReadSwitchNodeData, nullptr},
+    {jt::kPartitionNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadPartitionNodeData, nullptr},
+    {jt::kPartNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadPartNodeData, nullptr},
+    {jt::kVertexShapeNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadVertexShapeNodeData, nullptr},
+    {jt::kPolylineSetShapeNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadPolyLineNodeData, nullptr},
+    {jt::kRangeLODNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadRangeLODNodeData, nullptr},
+    {jt::kTriStripSetShapeNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadTripSetNodeData, nullptr},
+    {jt::kMetaDataNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadMetaNodeData, nullptr},
+    {jt::kInstanceNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadInstanceNodeData, nullptr},
+    {jt::kGroupNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadGroupNodeData, nullptr},
+    {jt::kFloatAtomGuid, Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadFloatPropertyData},
+    {jt::kIntegerAtomGuid, Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadIntegerPropertyData},
+    {jt::kStringAtomGuid, Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadStringPropertyData},
+    {jt::kObjectReferenceAtomGuid, Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadObjectReferencePropertyData},
+    {jt::kDateAtomGuid, Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadDatePropertyData},
+    {jt::kLateLoadedAtomGuid, Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadLateLoadedPropertyData},
+    {jt::kTransformAttributeGuid, Reader::Transform, false, nullptr, nullptr},
+    {jt::kLineStyleAttributeGuid, Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadLineStyleData},
+    {jt::kMaterialAttributeGuid, Reader::Atom, false, nullptr, &ZUNOJTLSGData::ReadMaterialData},
+    {jt::kTextureImageAttributeGuid, Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadTextureImageData},
+    {jt::kPaletteMapAttributeGuid, Reader::Atom, true, nullptr, &ZUNOJTLSGData::ReadPaletteMapData},
+    {jt::kSwitchNodeGuid, Reader::Node, false, &ZUNOJTLSGData::ReadSwitchNodeData, nullptr},
 };
-
-constexpr int kSegmentLSG = 1;
-constexpr int kSegmentBrep = 2;
-constexpr int kSegmentWireframe = 18;
 
 constexpr int kFlagZlib = 2;
 constexpr int kFlagLZMA = 3;
-// Wrapper fields between the wrapper GUID and the real object type: U8, I32, GUID.
-constexpr int64_t kWrapperSize = 1 + 4 + 16;
 
 uint64_t g_maxInflated = PLOR7ZiplibIntf::kMaxOutput;
 
@@ -171,18 +155,18 @@ Step ReadElement(ZUNOJTReader* r, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg, _GUI
   int64_t length = declared;
   _GUID t = r->ReadGuid();
   int objectId = -1;
-  if (t == kWrapperGuid) {
+  if (t == jt::kElementWrapperGuid) {
     r->ReadByte();
     objectId = r->ReadInt32();
     t = r->ReadGuid();
-    length -= kWrapperSize;
+    length -= jt::kElementWrapperSize;
   }
   if (IsAllOnes(t)) return Step::End;
   r->ReadByte();  // object base type
-  int64_t headerSize = 17;
+  int64_t headerSize = jt::kElementHeaderSize;
   if (r->GetMajorVersion() >= 9) {
     objectId = r->ReadInt32();
-    headerSize = 21;
+    headerSize = jt::kElementHeaderSizeWithId;
   }
   if (r->HasOverrun() || length < headerSize) return Step::Malformed;
   const uint64_t end = start + 4 + static_cast<uint64_t>(declared);
@@ -211,21 +195,21 @@ ZUNOJTToolsProgressTrackingInfo ZUNOJTTools::ReadData(ZUNOJTReader* reader, ZUNO
                                                       ZUNOJTLSGData* lsg, int segmentType) {
   ZUNOJTToolsProgressTrackingInfo info;
   if (!reader) return info;
-  if (segmentType == kSegmentBrep || segmentType == kSegmentWireframe) {
+  if (segmentType == jt::kSegmentJTBrep || segmentType == jt::kSegmentWireframe) {
     std::unique_ptr<ZUNOJTReader> mem = ReadCompressedData(reader);
     _GUID type;
     if (mem) ReadElement(mem.get(), brep, lsg, type);
     return info;
   }
-  if (segmentType != kSegmentLSG) return info;
+  if (segmentType != jt::kSegmentLSG) return info;
 
   std::unique_ptr<ZUNOJTReader> mem = ReadCompressedData(reader);
   if (mem) {
     _GUID type;
     Step step;
     while ((step = ReadElement(mem.get(), brep, lsg, type)) == Step::Element) {
-      if (type == kPartitionNodeGuid) ++info.partitionCount;
-      else if (type == kPartNodeGuid) ++info.partCount;
+      if (type == jt::kPartitionNodeGuid) ++info.partitionCount;
+      else if (type == jt::kPartNodeGuid) ++info.partCount;
     }
     // Graph elements, then property atoms, each loop up to its end marker.
     if (step == Step::End) {
@@ -283,12 +267,12 @@ void ZUNOJTTools::ReadConcreteData(ZUNOJTReader* reader, _GUID& objectType, int 
   const uint64_t end = reader->Tell() + (payload < remaining ? payload : remaining);
 
   if (brep) {
-    if (objectType == kBrepElementGuid) {
+    if (objectType == jt::kBrepElementGuid) {
       brep->Read(reader);
       reader->Seek(end);
       return;
     }
-    if (objectType == kWireframeElementGuid) {
+    if (objectType == jt::kWireframeElementGuid) {
       brep->ReadFreeCurve(reader);
       reader->Seek(end);
       return;
@@ -310,7 +294,7 @@ void ZUNOJTTools::ReadConcreteData(ZUNOJTReader* reader, _GUID& objectType, int 
 }
 
 void ZUNOJTTools::ReadConcreteMetaData(ZUNOJTReader* reader, _GUID& objectType, ZUNOJTMetaData* metaData) {
-  if (!reader || objectType != kPropertyProxyMetaDataGuid) return;
+  if (!reader || objectType != jt::kPropertyProxyMetaDataGuid) return;
   static const ZUNOString kSubNode("SUBNODE");
   static const ZUNOString kNameKey("Name::");
   std::unique_ptr<MbString> key(reader->ReadMbString());

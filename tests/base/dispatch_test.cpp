@@ -20,7 +20,6 @@ namespace {
 
 using testjt::Codec;
 using testjt::ElementStream;
-namespace guids = testjt::guids;
 
 const JTVersion kVersions[] = {{8, 1, "JT8"}, {9, 5, "JT9"}, {10, 3, "JT10"}};
 const _GUID kUnknown = testjt::GuidFromText("01234567-89ab-cdef-0123-456789abcdef");
@@ -45,32 +44,32 @@ struct Row {
 std::vector<Row> Rows() {
   const sg::Ids none;
   return {
-      {"partition", guids::kPartitionNode, Filed::Node, 1, false,
+      {"partition", jt::kPartitionNodeGuid, Filed::Node, 1, false,
        [=](const JTVersion& v, int id) { return sg::Partition(v, id, none, none); }},
-      {"part", guids::kPartNode, Filed::Node, 4, false, [=](const JTVersion& v, int id) { return sg::Part(v, id, none, none); }},
-      {"vertex shape", guids::kVertexShapeNode, Filed::Node, 10, false, sg::VertexShape},
-      {"polyline shape", guids::kPolylineSetShapeNode, Filed::Node, 10, false, sg::PolylineShape},
-      {"range LOD", guids::kRangeLODNode, Filed::Node, 7, false,
+      {"part", jt::kPartNodeGuid, Filed::Node, 4, false, [=](const JTVersion& v, int id) { return sg::Part(v, id, none, none); }},
+      {"vertex shape", jt::kVertexShapeNodeGuid, Filed::Node, 10, false, sg::VertexShape},
+      {"polyline shape", jt::kPolylineSetShapeNodeGuid, Filed::Node, 10, false, sg::PolylineShape},
+      {"range LOD", jt::kRangeLODNodeGuid, Filed::Node, 7, false,
        [=](const JTVersion& v, int id) { return sg::RangeLOD(v, id, none, none); }},
-      {"tri-strip shape", guids::kTriStripSetShapeNode, Filed::Node, 11, false, sg::VertexShape},
-      {"meta node", guids::kMetaDataNode, Filed::Node, 5, false, [=](const JTVersion& v, int id) { return sg::Meta(v, id, none, none); }},
-      {"instance", guids::kInstanceNode, Filed::Node, 3, false, [](const JTVersion& v, int id) { return sg::Instance(v, id, {}, 9); }},
-      {"group", guids::kGroupNode, Filed::Node, 2, false, [=](const JTVersion& v, int id) { return sg::Group(v, id, none, none); }},
-      {"float atom", guids::kFloatAtom, Filed::Atom, 3, false, [](const JTVersion& v, int id) { return sg::FloatAtom(v, id, 1.5f); }},
-      {"integer atom", guids::kIntegerAtom, Filed::Atom, 2, false, [](const JTVersion& v, int id) { return sg::IntegerAtom(v, id, -7); }},
-      {"string atom", guids::kStringAtom, Filed::Atom, 1, false, [](const JTVersion& v, int id) { return sg::StringAtom(v, id, u"x"); }},
-      {"object reference atom", guids::kObjectReferenceAtom, Filed::Atom, 4, false,
+      {"tri-strip shape", jt::kTriStripSetShapeNodeGuid, Filed::Node, 11, false, sg::VertexShape},
+      {"meta node", jt::kMetaDataNodeGuid, Filed::Node, 5, false, [=](const JTVersion& v, int id) { return sg::Meta(v, id, none, none); }},
+      {"instance", jt::kInstanceNodeGuid, Filed::Node, 3, false, [](const JTVersion& v, int id) { return sg::Instance(v, id, {}, 9); }},
+      {"group", jt::kGroupNodeGuid, Filed::Node, 2, false, [=](const JTVersion& v, int id) { return sg::Group(v, id, none, none); }},
+      {"float atom", jt::kFloatAtomGuid, Filed::Atom, 3, false, [](const JTVersion& v, int id) { return sg::FloatAtom(v, id, 1.5f); }},
+      {"integer atom", jt::kIntegerAtomGuid, Filed::Atom, 2, false, [](const JTVersion& v, int id) { return sg::IntegerAtom(v, id, -7); }},
+      {"string atom", jt::kStringAtomGuid, Filed::Atom, 1, false, [](const JTVersion& v, int id) { return sg::StringAtom(v, id, u"x"); }},
+      {"object reference atom", jt::kObjectReferenceAtomGuid, Filed::Atom, 4, false,
        [](const JTVersion& v, int id) { return sg::ObjectReferenceAtom(v, id, 3); }},
-      {"date atom", guids::kDateAtom, Filed::Atom, 5, true,
+      {"date atom", jt::kDateAtomGuid, Filed::Atom, 5, true,
        [](const JTVersion& v, int id) { return sg::DateAtom(v, id, {2021, 0, 5, 9, 3, 7}); }},
-      {"late-loaded atom", guids::kLateLoadedAtom, Filed::Atom, 6, false,
+      {"late-loaded atom", jt::kLateLoadedAtomGuid, Filed::Atom, 6, false,
        [](const JTVersion& v, int id) { return sg::LateLoadedAtom(v, id, testjt::GuidFromText("11111111-2222-3333-4444-555555555555"), 2); }},
-      {"line style", guids::kLineStyleAttribute, Filed::Attribute, 0, false, sg::LineStyle},
-      {"material", guids::kMaterialAttribute, Filed::Attribute, 1, false,
+      {"line style", jt::kLineStyleAttributeGuid, Filed::Attribute, 0, false, sg::LineStyle},
+      {"material", jt::kMaterialAttributeGuid, Filed::Attribute, 1, false,
        [](const JTVersion& v, int id) { return sg::Material(v, id, 1, 0, 0); }},
-      {"texture image", guids::kTextureImageAttribute, Filed::Attribute, 2, true, sg::TextureImage},
-      {"palette map", guids::kPaletteMapAttribute, Filed::Attribute, 4, true, sg::PaletteMap},
-      {"switch", guids::kSwitchNode, Filed::Node, 8, false, [=](const JTVersion& v, int id) { return sg::Switch(v, id, none, none); }},
+      {"texture image", jt::kTextureImageAttributeGuid, Filed::Attribute, 2, true, sg::TextureImage},
+      {"palette map", jt::kPaletteMapAttributeGuid, Filed::Attribute, 4, true, sg::PaletteMap},
+      {"switch", jt::kSwitchNodeGuid, Filed::Node, 8, false, [=](const JTVersion& v, int id) { return sg::Switch(v, id, none, none); }},
   };
 }
 
@@ -123,7 +122,7 @@ TEST(Dispatch, TransformGetsThePayloadLength) {
   for (const JTVersion& v : kVersions) {
     SCOPED_TRACE(v.name);
     ElementStream s(v.major);
-    s.Element(guids::kTransformAttribute, 41, sg::Transform(v, 41, 0x8421, {2.0, 3.0, 4.0, 9.0}));
+    s.Element(jt::kTransformAttributeGuid, 41, sg::Transform(v, 41, 0x8421, {2.0, 3.0, 4.0, 9.0}));
     auto r = Reader(s.bytes(), v);
     ZUNOJTLSGData lsg;
     ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg);
@@ -141,10 +140,10 @@ TEST(Dispatch, WrappedElementTakesItsObjectIdByVersion) {
     ElementStream s(v.major);
     // JT 8 nodes take their ID from their own data (7); from JT 9 the real
     // header's ID (8) is used, never the wrapper's (99).
-    s.Wrapped(guids::kGroupNode, 99, 8, sg::Group(v, 7, {}, {}));
+    s.Wrapped(jt::kGroupNodeGuid, 99, 8, sg::Group(v, 7, {}, {}));
     auto r = Reader(s.bytes(), v);
     ZUNOJTLSGData lsg;
-    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg), guids::kGroupNode);
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg), jt::kGroupNodeGuid);
     EXPECT_NE(lsg.FindNodeByID(v.major >= 9 ? 8 : 7), nullptr);
     EXPECT_EQ(lsg.FindNodeByID(99), nullptr);
     EXPECT_EQ(r->GetRemaining(), 0u);
@@ -167,9 +166,9 @@ std::vector<uint8_t> EmptyWireframe() {
 }
 
 TEST(Dispatch, BrepElementsOnlyWithAHolder) {
-  for (const _GUID& type : {guids::kBrepElement, guids::kWireframeElement}) {
+  for (const _GUID& type : {jt::kBrepElementGuid, jt::kWireframeElementGuid}) {
     ElementStream s(9);
-    s.Element(type, 1, sg::Plus(type == guids::kBrepElement ? EmptyBrep() : EmptyWireframe(), 9));
+    s.Element(type, 1, sg::Plus(type == jt::kBrepElementGuid ? EmptyBrep() : EmptyWireframe(), 9));
     auto r = Reader(s.bytes(), kVersions[1]);
     ZUNOJTBrepData brep;
     ZUNOJTLSGData lsg;
@@ -179,10 +178,10 @@ TEST(Dispatch, BrepElementsOnlyWithAHolder) {
   }
   // A holder alone skips scene-graph elements.
   ElementStream s(9);
-  s.Element(guids::kGroupNode, 3, sg::Group(kVersions[1], 3, {}, {}));
+  s.Element(jt::kGroupNodeGuid, 3, sg::Group(kVersions[1], 3, {}, {}));
   auto r = Reader(s.bytes(), kVersions[1]);
   ZUNOJTBrepData brep;
-  EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), &brep, nullptr), guids::kGroupNode);
+  EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), &brep, nullptr), jt::kGroupNodeGuid);
   EXPECT_EQ(r->GetRemaining(), 0u);
 }
 
@@ -192,16 +191,16 @@ TEST(Dispatch, BrepElementsOnlyWithAHolder) {
 // and the property table.
 std::vector<uint8_t> SceneGraphStream(const JTVersion& v) {
   ElementStream s(v.major);
-  s.Element(guids::kPartitionNode, 1, sg::Partition(v, 1, {10}, {2, 3, 4}));
-  s.Wrapped(guids::kPartNode, 900, 2, sg::Part(v, 2, {}, {}));
-  s.Element(guids::kPartitionNode, 3, sg::Partition(v, 3, {}, {5}, u"sub.jt"));
+  s.Element(jt::kPartitionNodeGuid, 1, sg::Partition(v, 1, {10}, {2, 3, 4}));
+  s.Wrapped(jt::kPartNodeGuid, 900, 2, sg::Part(v, 2, {}, {}));
+  s.Element(jt::kPartitionNodeGuid, 3, sg::Partition(v, 3, {}, {5}, u"sub.jt"));
   s.Element(kUnknown, 77, std::vector<uint8_t>(13, 0xEE));
-  s.Element(guids::kPartitionNode, 4, sg::Partition(v, 4, {}, {}));
-  s.Element(guids::kPaletteMapAttribute, 10, sg::Plus(sg::PaletteMap(v, 10), 7));
-  s.Element(guids::kPartNode, 5, sg::Part(v, 5, {}, {}));
+  s.Element(jt::kPartitionNodeGuid, 4, sg::Partition(v, 4, {}, {}));
+  s.Element(jt::kPaletteMapAttributeGuid, 10, sg::Plus(sg::PaletteMap(v, 10), 7));
+  s.Element(jt::kPartNodeGuid, 5, sg::Part(v, 5, {}, {}));
   s.End();
-  s.Element(guids::kStringAtom, 20, sg::StringAtom(v, 20, u"JT_PROP_NAME"));
-  s.Element(guids::kStringAtom, 21, sg::StringAtom(v, 21, u"wheel"));
+  s.Element(jt::kStringAtomGuid, 20, sg::StringAtom(v, 20, u"JT_PROP_NAME"));
+  s.Element(jt::kStringAtomGuid, 21, sg::StringAtom(v, 21, u"wheel"));
   s.End();
   s.Raw(testjt::PropertyTable({{1, {{20, 21}}}}));
   return s.bytes();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "JTFormatConstants.h"
 #include "TempDir.h"
 #include "ZUNODocumentFeatureExporter.h"
 #include "ZUNOEvents.h"
@@ -21,8 +22,6 @@
 #include "ZUNOLibrary.h"
 
 namespace {
-const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-const _GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
 
 std::string hex(uint32_t r) {
   char buf[16];
@@ -126,8 +125,8 @@ const Forwarding kForwarding[] = {
      },
      "-1", "0"},
     {"GetWireFrame", [](ZUNOJTDocument& d) { return ptr(d.GetWireFrame(0)); }, "null", "null"},
-    {"FindBrepByGUID", [](ZUNOJTDocument& d) { return ptr(d.FindBrepByGUID(kPMIManager)); }, "null", "null"},
-    {"FindShapeByGUID", [](ZUNOJTDocument& d) { return flag(d.FindShapeByGUID(kPMIManager).IsValid()); }, "false",
+    {"FindBrepByGUID", [](ZUNOJTDocument& d) { return ptr(d.FindBrepByGUID(jt::kPMIManagerMetaDataGuid)); }, "null", "null"},
+    {"FindShapeByGUID", [](ZUNOJTDocument& d) { return flag(d.FindShapeByGUID(jt::kPMIManagerMetaDataGuid).IsValid()); }, "false",
      "false"},
     {"GetFreeCurveAt", [](ZUNOJTDocument& d) { return flag(d.GetFreeCurveAt(0).IsValid()); }, "false", "false"},
     {"AddFreeCurve",
@@ -320,7 +319,7 @@ TEST_F(Documents, MetaDataThroughTheModel) {
   doc->CreateJTDocIfEmpty();
   auto* pmi = new ZUNOJTMetaData();
   auto* uda = new ZUNOJTMetaData();
-  _GUID g1 = kPMIManager, g2 = kPropertyProxy;
+  _GUID g1 = jt::kPMIManagerMetaDataGuid, g2 = jt::kPropertyProxyMetaDataGuid;
   pmi->ReadConcreteMetaData(nullptr, g1);
   uda->ReadConcreteUserPropertyMetaData(nullptr, g2);
   doc->AddMetaData(pmi);  // the model owns both from here

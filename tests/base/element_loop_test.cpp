@@ -18,7 +18,6 @@ namespace {
 
 using testjt::Codec;
 using testjt::ElementStream;
-namespace guids = testjt::guids;
 
 const _GUID kUnknown = testjt::GuidFromText("01234567-89ab-cdef-0123-456789abcdef");
 
@@ -59,7 +58,7 @@ TEST(ElementStep, HeaderSizeWrapperAndEndMarker) {
     ElementStream s(v.major);
     s.Element(kUnknown, 7, {1, 2, 3, 4, 5});     // skipped by its length
     s.Element(kUnknown, 8, {});                  // no data
-    s.Wrapped(guids::kPartNode, 100, 9, {1, 2});  // real type returned
+    s.Wrapped(jt::kPartNodeGuid, 100, 9, {1, 2});  // real type returned
     s.End();
     s.Element(kUnknown, 10, {});                 // after the marker, still readable
     auto r = Reader(s.bytes(), v.major);
@@ -68,7 +67,7 @@ TEST(ElementStep, HeaderSizeWrapperAndEndMarker) {
     EXPECT_EQ(r->Tell(), header + 5);
     EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), kUnknown);
     EXPECT_EQ(r->Tell(), 2 * header + 5);
-    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), guids::kPartNode);
+    EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), jt::kPartNodeGuid);
     EXPECT_EQ(r->Tell(), 3 * header + 21 + 7);
     EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), testjt::AllOnes());
     EXPECT_EQ(r->Tell(), 3 * header + 28 + 20);  // nothing of the marker after its GUID
@@ -120,11 +119,11 @@ TEST(ElementStep, HostileHeadersEndTheStream) {
       SCOPED_TRACE(v.name);
       SCOPED_TRACE(c.name);
       ElementStream good(v.major);
-      good.Element(guids::kPartitionNode, 1, sg::Partition({v.major, v.major == 8 ? 1 : 5, v.name}, 1, {}, {}));
+      good.Element(jt::kPartitionNodeGuid, 1, sg::Partition({v.major, v.major == 8 ? 1 : 5, v.name}, 1, {}, {}));
       auto bytes = good.bytes();
       bytes.insert(bytes.end(), c.bytes.begin(), c.bytes.end());
       if (!c.last) {
-        auto after = ElementStream(v.major).Element(guids::kPartNode, 2, {}).End().End()
+        auto after = ElementStream(v.major).Element(jt::kPartNodeGuid, 2, {}).End().End()
                          .Raw(testjt::PropertyTable({{1, {{3, 4}}}})).bytes();
         bytes.insert(bytes.end(), after.begin(), after.end());
       }
@@ -169,13 +168,13 @@ TEST(SegmentLoop, CountsWithoutSceneGraph) {
     for (Codec codec : {Codec::Zlib, Codec::Xz}) {
       SCOPED_TRACE(v.name);
       ElementStream s(v.major);
-      for (int id = 1; id <= 3; ++id) s.Element(guids::kPartitionNode, id, std::vector<uint8_t>(6));
-      s.Wrapped(guids::kPartNode, 50, 4, std::vector<uint8_t>(3));
-      s.Element(guids::kPartNode, 5, std::vector<uint8_t>(3));
-      s.Element(guids::kGroupNode, 6, std::vector<uint8_t>(9));
+      for (int id = 1; id <= 3; ++id) s.Element(jt::kPartitionNodeGuid, id, std::vector<uint8_t>(6));
+      s.Wrapped(jt::kPartNodeGuid, 50, 4, std::vector<uint8_t>(3));
+      s.Element(jt::kPartNodeGuid, 5, std::vector<uint8_t>(3));
+      s.Element(jt::kGroupNodeGuid, 6, std::vector<uint8_t>(9));
       s.End();
-      s.Element(guids::kPartitionNode, 7, {});  // property atoms' loop: not counted
-      s.Element(guids::kStringAtom, 8, std::vector<uint8_t>(4));
+      s.Element(jt::kPartitionNodeGuid, 7, {});  // property atoms' loop: not counted
+      s.Element(jt::kStringAtomGuid, 8, std::vector<uint8_t>(4));
       s.End();
       s.Raw(testjt::PropertyTable({}));
       auto outer = Reader(testjt::CompressedData(s.bytes(), codec), v.major);
@@ -189,7 +188,7 @@ TEST(SegmentLoop, CountsWithoutSceneGraph) {
 
 TEST(SegmentLoop, OtherTypesAndUncompressedDataReadNothing) {
   ElementStream s(9);
-  s.Element(guids::kPartitionNode, 1, {}).End().End();
+  s.Element(jt::kPartitionNodeGuid, 1, {}).End().End();
   auto data = testjt::CompressedData(s.bytes(), Codec::Zlib);
   for (int type : {0, 3, 4, 6, 7}) {
     SCOPED_TRACE(type);
@@ -218,8 +217,8 @@ TEST(SegmentLoop, BrepSegmentsReadOneElement) {
     }
     data.zeros(6);                               // unread by the holder
     ElementStream s(9);
-    s.Element(type == 2 ? guids::kBrepElement : guids::kWireframeElement, 1, data.bytes());
-    s.Element(guids::kPartitionNode, 2, sg::Partition({9, 5, "JT9"}, 2, {}, {}));
+    s.Element(type == 2 ? jt::kBrepElementGuid : jt::kWireframeElementGuid, 1, data.bytes());
+    s.Element(jt::kPartitionNodeGuid, 2, sg::Partition({9, 5, "JT9"}, 2, {}, {}));
     auto outer = Reader(testjt::CompressedData(s.bytes(), Codec::Zlib), 9);
     ZUNOJTBrepData brep;
     ZUNOJTLSGData lsg;
@@ -237,20 +236,20 @@ TEST(SegmentLoop, BrepSegmentsReadOneElement) {
 
 TEST(MetaDataSegment, FirstElementGoesToTheMetaData) {
   ElementStream s(9);
-  s.Element(guids::kPropertyProxyMetaData, 1, std::vector<uint8_t>(10));
-  s.Element(guids::kPMIManagerMetaData, 2, {});
+  s.Element(jt::kPropertyProxyMetaDataGuid, 1, std::vector<uint8_t>(10));
+  s.Element(jt::kPMIManagerMetaDataGuid, 2, {});
   auto data = testjt::CompressedData(s.bytes(), Codec::Zlib);
   {
     auto outer = Reader(data, 9);
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadLateLoadedPropMetaData(outer.get(), &meta);
-    EXPECT_EQ(meta.GetElementGUID(), guids::kPropertyProxyMetaData);
+    EXPECT_EQ(meta.GetElementGUID(), jt::kPropertyProxyMetaDataGuid);
   }
   {
     auto outer = Reader(data, 9);
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadMetaData(outer.get(), &meta);
-    EXPECT_EQ(meta.GetElementGUID(), guids::kPropertyProxyMetaData);
+    EXPECT_EQ(meta.GetElementGUID(), jt::kPropertyProxyMetaDataGuid);
   }
   {
     auto outer = Reader(testjt::LogicalData(0, 0, s.bytes()), 9);
@@ -308,7 +307,7 @@ TEST(ReadConcreteMetaData, KeyValueLists) {
     auto r = Reader(c.bytes, 9);
     ZUNOJTMetaData meta;
     meta.SetName(ZUNOString("(unset)"));
-    _GUID t = guids::kPropertyProxyMetaData;
+    _GUID t = jt::kPropertyProxyMetaDataGuid;
     ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);
     ZUNOString name;
     meta.GetName(name);
@@ -325,7 +324,7 @@ TEST(ReadConcreteMetaData, SubNodeStopsBeforeItsValue) {
   w.mbstring(u"SUBNODE");  // key, no value read
   w.u8(1);                 // would-be value kind
   auto r = Reader(w.bytes(), 9);
-  _GUID t = guids::kPropertyProxyMetaData;
+  _GUID t = jt::kPropertyProxyMetaDataGuid;
   ZUNOJTTools::ReadConcreteMetaData(r.get(), t, nullptr);
   // Key (4 + 14 bytes), then one more counted string from the next byte on:
   // its count runs past the data, so the reader ends exhausted.
@@ -336,7 +335,7 @@ TEST(ReadConcreteMetaData, OtherElementOrNegativeCount) {
   auto bytes = PropertyList({{u"Name::", 1, u"x"}});
   {
     auto r = Reader(bytes, 9);
-    _GUID t = guids::kPMIManagerMetaData;
+    _GUID t = jt::kPMIManagerMetaDataGuid;
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);
     EXPECT_EQ(r->Tell(), 0u);
@@ -347,7 +346,7 @@ TEST(ReadConcreteMetaData, OtherElementOrNegativeCount) {
     w.i32(-4);                                       // a key of negative count ends the list
     w.mbstring(u"tail");
     auto r = Reader(w.bytes(), 9);
-    _GUID t = guids::kPropertyProxyMetaData;
+    _GUID t = jt::kPropertyProxyMetaDataGuid;
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);
     ZUNOString name;

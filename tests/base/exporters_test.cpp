@@ -35,7 +35,7 @@ protected:
     auto path = tmp.write("part.jt", std::vector<uint8_t>(64, 0));
     doc = std::make_unique<ZUNOJTDocument>(true, false, ZUNOFilePath(path.string().c_str()));
     doc->CreateJTDocIfEmpty();
-    _GUID proxy = testjt::guids::kPropertyProxyMetaData;
+    _GUID proxy = jt::kPropertyProxyMetaDataGuid;
     containers[0] = Container("Part1", {{"Material", "Steel"}, {"Mass", "12"}});
     containers[1] = Container("Part2", {{"Finish", "Matt"}});
     for (auto& c : containers) {
@@ -109,7 +109,7 @@ TEST_F(FeatureExporter, PreProcessRunsOnce) {
   EXPECT_EQ(exporter->GetPreProcessingState(), 1);
   doc->AddMetaData([] {
     auto* m = new ZUNOJTMetaData();
-    _GUID proxy = testjt::guids::kPropertyProxyMetaData;
+    _GUID proxy = jt::kPropertyProxyMetaDataGuid;
     m->ReadConcreteUserPropertyMetaData(nullptr, proxy);
     return m;
   }());

@@ -23,7 +23,6 @@
 
 namespace {
 
-namespace guids = testjt::guids;
 const JTVersion kJT9{9, 5, "JT9"};
 
 // Files elements through the container's members, as the dispatch does.
@@ -32,22 +31,22 @@ public:
   ZUNOJTLSGData lsg;
 
   void Partition(int id, const sg::Ids& children, const sg::Ids& attrs = {}) {
-    lsg.ReadPartitionNodeData(R(sg::Partition(kJT9, id, attrs, children)), guids::kPartitionNode, id);
+    lsg.ReadPartitionNodeData(R(sg::Partition(kJT9, id, attrs, children)), jt::kPartitionNodeGuid, id);
   }
   void Group(int id, const sg::Ids& children, const sg::Ids& attrs = {}) {
-    lsg.ReadGroupNodeData(R(sg::Group(kJT9, id, attrs, children)), guids::kGroupNode, id);
+    lsg.ReadGroupNodeData(R(sg::Group(kJT9, id, attrs, children)), jt::kGroupNodeGuid, id);
   }
   void Meta(int id, const sg::Ids& children) {
-    lsg.ReadMetaNodeData(R(sg::Meta(kJT9, id, {}, children)), guids::kMetaDataNode, id);
+    lsg.ReadMetaNodeData(R(sg::Meta(kJT9, id, {}, children)), jt::kMetaDataNodeGuid, id);
   }
   void Part(int id, const sg::Ids& children = {}) {
-    lsg.ReadPartNodeData(R(sg::Part(kJT9, id, {}, children)), guids::kPartNode, id);
+    lsg.ReadPartNodeData(R(sg::Part(kJT9, id, {}, children)), jt::kPartNodeGuid, id);
   }
   void RangeLOD(int id, const sg::Ids& children) {
-    lsg.ReadRangeLODNodeData(R(sg::RangeLOD(kJT9, id, {}, children)), guids::kRangeLODNode, id);
+    lsg.ReadRangeLODNodeData(R(sg::RangeLOD(kJT9, id, {}, children)), jt::kRangeLODNodeGuid, id);
   }
   void Instance(int id, int child, const sg::Ids& attrs = {}) {
-    lsg.ReadInstanceNodeData(R(sg::Instance(kJT9, id, attrs, child)), guids::kInstanceNode, id);
+    lsg.ReadInstanceNodeData(R(sg::Instance(kJT9, id, attrs, child)), jt::kInstanceNodeGuid, id);
   }
   void Material(int id) { lsg.ReadMaterialData(R(sg::Material(kJT9, id, 1, 0, 0)), id); }
   void Transform(int id, double scale) {

@@ -25,7 +25,6 @@
 #include "ZUNOJTReaderFile.h"
 
 namespace {
-namespace guids = testjt::guids;
 
 _GUID SegmentGuid(uint32_t n) { return JTFileWriter::Guid(0x5e600000 + n, 0x1111, 0x2222, 0x0102030405060708ull); }
 
@@ -39,8 +38,8 @@ std::vector<uint8_t> MetaSegment(const _GUID& elementType) {
   return testjt::CompressedData(s.bytes(), testjt::Codec::Zlib);
 }
 
-const _GUID kElementA = guids::kPropertyProxyMetaData;
-const _GUID kElementB = guids::kPMIManagerMetaData;
+const _GUID kElementA = jt::kPropertyProxyMetaDataGuid;
+const _GUID kElementB = jt::kPMIManagerMetaDataGuid;
 const _GUID kElementC = testjt::GuidFromText("01020304-0506-0708-090a-0b0c0d0e0f10");
 
 // A JT 9.5 file with three meta-data segments A, B and C (in that order).

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "JTFormatConstants.h"
 #include "ZUNOJTMetaData.h"
-
-namespace {
-const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-const _GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-}  // namespace
 
 TEST(MetaData, EmptyObject) {
   ZUNOJTMetaData m;
@@ -26,9 +22,9 @@ TEST(MetaData, EmptyObject) {
 
 TEST(MetaData, ReadsKeepTheElementGuid) {
   struct Case { const char* name; bool userProperty; _GUID guid; } cases[] = {
-      {"PMI manager", false, kPMIManager},
-      {"property proxy", true, kPropertyProxy},
-      {"other GUID through the PMI read", false, kPropertyProxy},
+      {"PMI manager", false, jt::kPMIManagerMetaDataGuid},
+      {"property proxy", true, jt::kPropertyProxyMetaDataGuid},
+      {"other GUID through the PMI read", false, jt::kPropertyProxyMetaDataGuid},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

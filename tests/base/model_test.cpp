@@ -21,8 +21,6 @@
 
 namespace {
 
-namespace guids = testjt::guids;
-
 _GUID G(uint32_t d1) { return _GUID{d1, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}; }
 
 MbString* Text(const std::u16string& s) {
@@ -249,10 +247,10 @@ TEST(Model, MetaDataSelectedByElementGuid) {
     md->ReadConcreteMetaData(nullptr, g);
     return md;
   };
-  ZUNOJTMetaData* uda1 = meta(guids::kPropertyProxyMetaData);
-  ZUNOJTMetaData* pmi = meta(guids::kPMIManagerMetaData);
-  ZUNOJTMetaData* uda2 = meta(guids::kPropertyProxyMetaData);
-  ZUNOJTMetaData* pmi2 = meta(guids::kPMIManagerMetaData);
+  ZUNOJTMetaData* uda1 = meta(jt::kPropertyProxyMetaDataGuid);
+  ZUNOJTMetaData* pmi = meta(jt::kPMIManagerMetaDataGuid);
+  ZUNOJTMetaData* uda2 = meta(jt::kPropertyProxyMetaDataGuid);
+  ZUNOJTMetaData* pmi2 = meta(jt::kPMIManagerMetaDataGuid);
   for (ZUNOJTMetaData* md : {uda1, pmi, uda2, pmi2}) m.AddMetaData(md);
   EXPECT_EQ(m.GetPMIData(), pmi);
   ZUNODynamicArray<ZUNOJTMetaData*> uda{nullptr};
@@ -324,13 +322,13 @@ namespace {
 ZUNOJTLSGData* SceneGraph(const _GUID& brep) {
   const JTVersion v{9, 5, "JT9"};
   testjt::ElementStream s(9);
-  s.Element(guids::kPartitionNode, 1, sg::Partition(v, 1, {}, {2}));
-  s.Element(guids::kPartNode, 2, sg::Part(v, 2, {}, {}));
+  s.Element(jt::kPartitionNodeGuid, 1, sg::Partition(v, 1, {}, {2}));
+  s.Element(jt::kPartNodeGuid, 2, sg::Part(v, 2, {}, {}));
   s.End();
-  s.Element(guids::kStringAtom, 10, sg::StringAtom(v, 10, u"JT_LLPROP_BREP"));
-  s.Element(guids::kLateLoadedAtom, 11, sg::LateLoadedAtom(v, 11, brep, 2));
-  s.Element(guids::kStringAtom, 12, sg::StringAtom(v, 12, u"JT_PROP_NAME"));
-  s.Element(guids::kStringAtom, 13, sg::StringAtom(v, 13, u"bolt"));
+  s.Element(jt::kStringAtomGuid, 10, sg::StringAtom(v, 10, u"JT_LLPROP_BREP"));
+  s.Element(jt::kLateLoadedAtomGuid, 11, sg::LateLoadedAtom(v, 11, brep, 2));
+  s.Element(jt::kStringAtomGuid, 12, sg::StringAtom(v, 12, u"JT_PROP_NAME"));
+  s.Element(jt::kStringAtomGuid, 13, sg::StringAtom(v, 13, u"bolt"));
   s.End();
   s.Raw(testjt::PropertyTable({{2, {{10, 11}, {12, 13}}}}));
   ByteWriter w;

@@ -211,7 +211,7 @@ TEST_F(ParseDriver, DecodingFailureInsideTheSceneGraphIsReportedNotThrown) {
   palette.i32((1 << 27) + 1);   // packet value count
   palette.u8(1);                // codec type
   SceneFile f = PartOrAssembly(false);
-  f.Element(testjt::guids::kPaletteMapAttribute, 50, palette.bytes());
+  f.Element(jt::kPaletteMapAttributeGuid, 50, palette.bytes());
   ZUNOResult result;
   std::unique_ptr<ZUNOJTDocument> doc;
   EXPECT_NO_THROW(doc = Load(Write("corrupt.jt", f.Build()), &result));

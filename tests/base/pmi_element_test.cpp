@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
 #include "ZUNOEvents.h"
@@ -24,8 +25,8 @@ namespace {
 using Access = ZUNOJTMetaDataTestAccess;
 using pmiw::Entity;
 
-const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-const _GUID kOther = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+const _GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
+const _GUID kOther = jt::kPropertyProxyMetaDataGuid;
 
 // Bytes after the element that no read may touch.
 constexpr uint8_t kSentinel[] = {0xEE, 0xEE, 0xEE, 0xEE};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "MetaDataAccess.h"
 #include "Samples.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-const _GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+const _GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
+const _GUID kPropertyProxy = jt::kPropertyProxyMetaDataGuid;
 
 // The bytes after the object type GUID of one element, with its file's version.
 struct ElementBody {

@@ -240,7 +240,7 @@ TEST(UserProperties, OneContainerPerPropertyProxyMetaData) {
   EXPECT_EQ(containers.size(), 1u);
 
   doc.CreateJTDocIfEmpty();
-  _GUID proxy = testjt::guids::kPropertyProxyMetaData, pmi = testjt::guids::kPMIManagerMetaData;
+  _GUID proxy = jt::kPropertyProxyMetaDataGuid, pmi = jt::kPMIManagerMetaDataGuid;
   ZUNOPropertyContainerHandle made[2];
   for (int i = 0; i < 3; ++i) {
     auto* m = new ZUNOJTMetaData();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "JTFormatConstants.h"
 #include "Samples.h"
 #include "ZUNOJTBaseNodeData.h"
 #include "ZUNOJTLSGData.h"
@@ -17,12 +18,6 @@
 #include "ZUNOException.h"
 
 namespace {
-constexpr _GUID FamilyA(uint32_t d1) { return _GUID{d1, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}}; }
-constexpr _GUID FamilyB(uint32_t d1) { return _GUID{d1, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}}; }
-constexpr _GUID kLateLoadedGuid{0xe0b05be5, 0xfbbd, 0x11d1, {0xa3, 0xa7, 0x00, 0xaa, 0x00, 0xd1, 0x09, 0x54}};
-// Element wrapper: U8, I32 object ID and the real object type follow its GUID.
-constexpr _GUID kWrapperGuid{0x96603dd3, 0x5a0f, 0x40f5, {0x97, 0xcb, 0x1e, 0x96, 0x47, 0xcb, 0xd3, 0x7e}};
-
 using Call = std::function<void(ZUNOJTLSGData&, ZUNOJTReader*, const _GUID&, int, int)>;
 struct Kind {
   const char* name;
@@ -32,27 +27,27 @@ struct Kind {
 
 const std::map<_GUID, Kind>& Kinds() {
   static const std::map<_GUID, Kind> k = {
-      {FamilyA(0x10dd103e), {"partition", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadPartitionNodeData(r, t, id); }}},
-      {FamilyB(0xce357244), {"part", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadPartNodeData(r, t, id); }}},
-      {FamilyA(0x10dd107f), {"vertex shape", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadVertexShapeNodeData(r, t, id); }}},
-      {FamilyA(0x10dd1046), {"poly-line set", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadPolyLineNodeData(r, t, id); }}},
-      {FamilyA(0x10dd104c), {"range LOD", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadRangeLODNodeData(r, t, id); }}},
-      {FamilyA(0x10dd1077), {"tri-strip set", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadTripSetNodeData(r, t, id); }}},
-      {FamilyB(0xce357245), {"meta-data node", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadMetaNodeData(r, t, id); }}},
-      {FamilyA(0x10dd102a), {"instance", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadInstanceNodeData(r, t, id); }}},
-      {FamilyA(0x10dd101b), {"group", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadGroupNodeData(r, t, id); }}},
-      {FamilyA(0x10dd10f3), {"switch", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadSwitchNodeData(r, t, id); }}},
-      {FamilyA(0x10dd1019), {"floating atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadFloatPropertyData(r, id); }}},
-      {FamilyA(0x10dd102b), {"integer atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadIntegerPropertyData(r, id); }}},
-      {FamilyA(0x10dd106e), {"string atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadStringPropertyData(r, id); }}},
-      {FamilyA(0x10dd1004), {"object reference atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadObjectReferencePropertyData(r, id); }}},
-      {FamilyB(0xce357246), {"date atom", false, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadDatePropertyData(r, id); }}},
-      {kLateLoadedGuid, {"late-loaded atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadLateLoadedPropertyData(r, id); }}},
-      {FamilyA(0x10dd1083), {"transform", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int n) { l.ReadTransformData(r, id, n); }}},
-      {FamilyA(0x10dd10c4), {"line style", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadLineStyleData(r, id); }}},
-      {FamilyA(0x10dd1030), {"material", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadMaterialData(r, id); }}},
-      {FamilyA(0x10dd1073), {"texture image", false, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadTextureImageData(r, id); }}},
-      {FamilyA(0x10dd1106), {"palette map", false, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) {
+      {jt::kPartitionNodeGuid, {"partition", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadPartitionNodeData(r, t, id); }}},
+      {jt::kPartNodeGuid, {"part", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadPartNodeData(r, t, id); }}},
+      {jt::kVertexShapeNodeGuid, {"vertex shape", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadVertexShapeNodeData(r, t, id); }}},
+      {jt::kPolylineSetShapeNodeGuid, {"poly-line set", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadPolyLineNodeData(r, t, id); }}},
+      {jt::kRangeLODNodeGuid, {"range LOD", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadRangeLODNodeData(r, t, id); }}},
+      {jt::kTriStripSetShapeNodeGuid, {"tri-strip set", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadTripSetNodeData(r, t, id); }}},
+      {jt::kMetaDataNodeGuid, {"meta-data node", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadMetaNodeData(r, t, id); }}},
+      {jt::kInstanceNodeGuid, {"instance", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadInstanceNodeData(r, t, id); }}},
+      {jt::kGroupNodeGuid, {"group", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadGroupNodeData(r, t, id); }}},
+      {jt::kSwitchNodeGuid, {"switch", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID& t, int id, int) { l.ReadSwitchNodeData(r, t, id); }}},
+      {jt::kFloatAtomGuid, {"floating atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadFloatPropertyData(r, id); }}},
+      {jt::kIntegerAtomGuid, {"integer atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadIntegerPropertyData(r, id); }}},
+      {jt::kStringAtomGuid, {"string atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadStringPropertyData(r, id); }}},
+      {jt::kObjectReferenceAtomGuid, {"object reference atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadObjectReferencePropertyData(r, id); }}},
+      {jt::kDateAtomGuid, {"date atom", false, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadDatePropertyData(r, id); }}},
+      {jt::kLateLoadedAtomGuid, {"late-loaded atom", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadLateLoadedPropertyData(r, id); }}},
+      {jt::kTransformAttributeGuid, {"transform", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int n) { l.ReadTransformData(r, id, n); }}},
+      {jt::kLineStyleAttributeGuid, {"line style", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadLineStyleData(r, id); }}},
+      {jt::kMaterialAttributeGuid, {"material", true, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadMaterialData(r, id); }}},
+      {jt::kTextureImageAttributeGuid, {"texture image", false, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) { l.ReadTextureImageData(r, id); }}},
+      {jt::kPaletteMapAttributeGuid, {"palette map", false, [](ZUNOJTLSGData& l, ZUNOJTReader* r, const _GUID&, int id, int) {
          try {
            l.ReadPaletteMapData(r, id);
          } catch (const Zk_Exception&) {
@@ -94,7 +89,7 @@ int ReadElements(ZUNOJTReader* r, ZUNOJTLSGData& lsg) {
     int64_t length = declared;
     _GUID type = r->ReadGuid();
     int objectId = -1;
-    if (type == kWrapperGuid) {
+    if (type == jt::kElementWrapperGuid) {
       r->ReadByte();
       objectId = r->ReadInt32();
       type = r->ReadGuid();

@@ -14,17 +14,16 @@
 
 namespace {
 
-namespace guids = testjt::guids;
 const JTVersion kJT9{9, 5, "JT9"};
 const _GUID kLSG = JTFileWriter::Guid(0x1234, 1, 2, 3);
 
 std::vector<uint8_t> Stream() {
   testjt::ElementStream s(9);
-  s.Element(guids::kPartitionNode, 1, sg::Partition(kJT9, 1, {}, {2}));
-  s.Element(guids::kPartNode, 2, sg::Part(kJT9, 2, {}, {}));
+  s.Element(jt::kPartitionNodeGuid, 1, sg::Partition(kJT9, 1, {}, {2}));
+  s.Element(jt::kPartNodeGuid, 2, sg::Part(kJT9, 2, {}, {}));
   s.End();
-  s.Element(guids::kStringAtom, 10, sg::StringAtom(kJT9, 10, u"JT_PROP_NAME"));
-  s.Element(guids::kStringAtom, 11, sg::StringAtom(kJT9, 11, u"part"));
+  s.Element(jt::kStringAtomGuid, 10, sg::StringAtom(kJT9, 10, u"JT_PROP_NAME"));
+  s.Element(jt::kStringAtomGuid, 11, sg::StringAtom(kJT9, 11, u"part"));
   s.End();
   s.Raw(testjt::PropertyTable({{2, {{10, 11}}}}));
   return s.bytes();

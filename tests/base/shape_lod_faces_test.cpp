@@ -10,6 +10,7 @@
 #include "ElementWriter.h"
 #include "FaceOutput.h"
 #include "HandMesh.h"
+#include "JTFormatConstants.h"
 #include "MergeSwitch.h"
 #include "ShapeLODAccess.h"
 #include "ShapeLODWriter.h"
@@ -20,8 +21,6 @@
 #include "ZUNOJTVisualEntity.h"
 
 namespace {
-const _GUID kTriStrip = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
-const _GUID kPolygonSet = testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997");
 
 FaceRead Serve(ZUNOJTShapeLOD& lod, int face, double scale = 1.0) {
   FaceArrays out;
@@ -75,7 +74,7 @@ ZUNOJTShapeLODHandle ReadJT8(const std::vector<uint8_t>& body) {
   ByteWriter w;
   w.raw(body);
   ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), 8, 1);
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
   lod->Read(&r);
   EXPECT_EQ(r.Tell(), w.size());
   return lod;
@@ -84,7 +83,7 @@ ZUNOJTShapeLODHandle ReadJT8(const std::vector<uint8_t>& body) {
 // A JT 8 lossy LOD: four vertices (coordinates as above), normals unless
 // `normals` is false, two strips over the index list {0, 1, 2, 2, 1, 3}.
 ZUNOJTShapeLODHandle LossyJT8(bool normals) {
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
   ZUNOJTShapeLODTestAccess::SetJT8Bindings(*lod, normals ? 1 : 0, 0, 0, 12);
   lod->GetPrimitiveListIndices() = {0, 3, 6};
   lod->GetVertexCoordinates().std() = Join({0, 1, 2, 3}, Coordinate);
@@ -96,7 +95,7 @@ ZUNOJTShapeLODHandle LossyJT8(bool normals) {
 // A meshed LOD: two triangles in groups 0 and 1 over four positions, with
 // coordinates, one normal per position and one colour per entry.
 ZUNOJTShapeLODHandle MeshedLOD() {
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
   ZUNOJTShapeLODTestAccess::SetMesh(*lod, BuildHandMesh({{{0, 1, 2}, 0}, {{1, 3, 2}, 1}}, 4));
   lod->GetVertexCoordinates().std() = Join({0, 1, 2, 3}, Coordinate);
   lod->GetVertexNormals().std() = Join({0, 1, 2, 3}, Normal);
@@ -228,7 +227,7 @@ TEST(ShapeLODFaces, BadPrimitiveListsAndIndicesCutStrips) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MergeSwitch merge(c.merge);
-    ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, false));
+    ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
     const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6};
     if (c.lossy) {
       ZUNOJTShapeLODTestAccess::SetJT8Bindings(*lod, 1, 0, 0, 12);
@@ -272,7 +271,7 @@ TEST(ShapeLODFaces, FacesOutsideTheCountAndBytesMode) {
 
   // Bytes mode: one face per strip, each empty (its vertex data are byte buffers).
   MergeSwitch on(true);
-  ZUNOJTShapeLODHandle bytes(new ZUNOJTShapeLOD(kTriStrip, true));
+  ZUNOJTShapeLODHandle bytes(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, true));
   bytes->GetPrimitiveListIndices() = {0, 4, 7};
   ASSERT_EQ(bytes->GetFaceCount(), 2);
   for (int face : {0, 1}) EXPECT_TRUE(IsEmptyFace(Serve(*bytes, face))) << face;
@@ -331,7 +330,7 @@ TEST(ShapeLODFaces, MeshGroupsAndImportEdges) {
 }
 
 TEST(ShapeLODFaces, TextureCoordinatesCopy) {
-  ZUNOJTShapeLOD lod(kTriStrip, false);
+  ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, false);
   lod.GetTextureCoordinates() = {1, 2, 3, 4};
   ZUNODynamicArray<float> out{9};
   lod.GetTextureCoordinates(out);
@@ -344,7 +343,7 @@ TEST(ShapeLODFaces, TextureCoordinatesCopy) {
 
 TEST(TriStripAdapter, EmptyHandleMeshedLODAndPolygonSet) {
   ZUNOJTShapeLODHandle meshed = MeshedLOD();
-  ZUNOJTShapeLODHandle polygonSet(new ZUNOJTShapeLOD(kPolygonSet, false));
+  ZUNOJTShapeLODHandle polygonSet(new ZUNOJTShapeLOD(jt::kPolygonSetLODGuid, false));
   polygonSet->GetVertexCoordinates().std() = Join({0, 1, 2}, Coordinate);
   ZUNOJTIxoTriStripsHandle overMesh, overPolygons;
   meshed->GetMeshData(overMesh);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FaceOutput.h"
+#include "JTFormatConstants.h"
 #include "MergeSwitch.h"
 #include "Samples.h"
 #include "ZUNOFile.h"
@@ -21,9 +22,6 @@
 #include "ZUNOJTTocSegment.h"
 
 namespace {
-const _GUID kTriStrip = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
-const _GUID kPolygonSet = {0x10dd109f, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
-constexpr uint64_t kSegmentHeader = 24;
 
 struct LodElement {
   std::vector<uint8_t> segment;
@@ -53,13 +51,13 @@ std::vector<LodElement> ShapeLODElements(const std::filesystem::path& path) {
     auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(lod.segment.size()));
     std::copy(lod.segment.begin(), lod.segment.end(), copy);
     ZUNOJTReaderMemory r(copy, static_cast<int>(lod.segment.size()), lod.major, lod.minor);
-    r.Seek(kSegmentHeader);
+    r.Seek(jt::kSegmentHeaderSize);
     ZUNOJTElementHeader element;
     element.Read(&r);
     lod.type = element.GetObjectTypeGuid();
-    if (lod.type != kTriStrip && lod.type != kPolygonSet) continue;
+    if (lod.type != jt::kTriStripSetLODGuid && lod.type != jt::kPolygonSetLODGuid) continue;
     lod.bodyStart = r.Tell();
-    lod.elementEnd = kSegmentHeader + 4 + static_cast<uint64_t>(element.GetElementLength());
+    lod.elementEnd = jt::kSegmentHeaderSize + 4 + static_cast<uint64_t>(element.GetElementLength());
     out.push_back(std::move(lod));
   }
   return out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
 #include "PropertyRows.h"
@@ -18,8 +19,8 @@
 namespace {
 using pmiw::Pair;
 
-const _GUID kPropertyProxy = {0xce357247, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+const _GUID kPropertyProxy = jt::kPropertyProxyMetaDataGuid;
+const _GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
 
 std::unique_ptr<ZUNOJTReaderMemory> Reader(const ByteWriter& w, int major) {
   return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, 0);

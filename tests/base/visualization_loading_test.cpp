@@ -256,7 +256,7 @@ TEST_F(Visualization, ElementKindDecides) {
       {"tri-strip set", kTriStripSetLOD, true},
       {"polygon set", kPolygonSetLOD, true},
       {"polyline set", kPolylineSetLOD, false},
-      {"other", testjt::guids::kGroupNode, false},
+      {"other", jt::kGroupNodeGuid, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

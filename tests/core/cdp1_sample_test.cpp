@@ -5,6 +5,7 @@
 
 #include "ByteWriter.h"
 #include "DeeringNormalCodec.h"
+#include "JTFormatConstants.h"
 #include "JTHeaderReading.h"
 #include "JTQuantization.h"
 #include "Samples.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const _GUID kTriStripSetLOD = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
 
 struct Totals {
   int shapes = 0, lossy = 0;
@@ -124,7 +124,7 @@ Totals checkFile(const std::filesystem::path& path) {
     r.ReadInt32();                 // element length
     _GUID type = r.ReadGuid();
     r.ReadByte();
-    if (type != kTriStripSetLOD) continue;
+    if (type != jt::kTriStripSetLODGuid) continue;
     SCOPED_TRACE("segment " + std::to_string(i));
     readShape(&r, totals);
     if (::testing::Test::HasFatalFailure()) break;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ByteWriter.h"
+#include "JTFormatConstants.h"
 #include "JTHeaderReading.h"
 #include "Samples.h"
 #include "TempDir.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const _GUID kTriStripSetLOD = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
 
 struct StreamStats {
   int shapes = 0;
@@ -83,7 +83,7 @@ void checkFile(const std::filesystem::path& path) {
     _GUID type = r.ReadGuid();
     r.ReadByte();
     r.ReadInt32();
-    if (type != kTriStripSetLOD) continue;
+    if (type != jt::kTriStripSetLODGuid) continue;
     SCOPED_TRACE("segment " + std::to_string(i));
     readTriStripSet(&r, e.segmentOffset + e.segmentLength, stats);
   }

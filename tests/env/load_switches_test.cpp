@@ -87,7 +87,7 @@ std::vector<uint8_t> PartWithPMI(int minor) {
   f.Add(NodeKind::Part, 2);
   JTFileWriter w = f.Writer();
   testjt::ElementStream pmi(10);
-  pmi.Element(testjt::guids::kPMIManagerMetaData, 7, {0, 0, 0, 0}).End();
+  pmi.Element(jt::kPMIManagerMetaDataGuid, 7, {0, 0, 0, 0}).End();
   w.AddRawSegment(JTFileWriter::Guid(0x9A1), 3, testjt::CompressedData(pmi.bytes(), testjt::Codec::Zlib));
   return w.Build();
 }

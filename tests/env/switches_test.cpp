@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "ByteWriter.h"
+#include "JTFormatConstants.h"
 #include "TempDir.h"
 #include "ZUNOJTConstants.h"
 #include "ZUNOJTMetaData.h"
@@ -61,7 +62,7 @@ TEST_F(DumpOn, NumbersDumpFilesFromZero) {
   ByteWriter pmi;
   pmi.u8(9).u8(8).u8(7).u8(6);
   ZUNOJTReaderMemory r(pmi.allocCopy(), 4, 10, 0);
-  _GUID guid{0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+  _GUID guid = jt::kPMIManagerMetaDataGuid;
   ZUNOJTMetaData meta;
   meta.ReadConcreteMetaData(&r, guid);
   EXPECT_EQ(ReadFileBytes(dir() / "JTReaderMemory.bin"), pmi.bytes());

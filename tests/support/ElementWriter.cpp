@@ -42,7 +42,7 @@ ElementStream& ElementStream::Wrapped(const _GUID& type, int wrapperId, int obje
                                       const std::vector<uint8_t>& data) {
   const int header = major_ >= 9 ? 21 : 17;
   w_.i32(21 + header + static_cast<int32_t>(data.size()));  // element length
-  putGuid(w_, guids::kWrapper);                               // wrapper type
+  putGuid(w_, jt::kElementWrapperGuid);                               // wrapper type
   w_.u8(0);                                                   // unused
   w_.i32(wrapperId);                                          // wrapper object ID
   putGuid(w_, type);                                          // real object type

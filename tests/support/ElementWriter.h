@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ByteWriter.h"
+#include "JTFormatConstants.h"  // the object types (jt::k...Guid)
 #include "ZUNOJTTypes.h"
 
 namespace testjt {
@@ -21,37 +22,6 @@ namespace testjt {
 // "10dd103e-2ac8-11d1-9b6b-0080c7bb5997" (the usual text form).
 _GUID GuidFromText(const std::string& text);
 _GUID AllOnes();
-
-// Object types of the format.
-namespace guids {
-inline const _GUID kWrapper = GuidFromText("96603dd3-5a0f-40f5-97cb-1e9647cbd37e");
-inline const _GUID kPartitionNode = GuidFromText("10dd103e-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kPartNode = GuidFromText("ce357244-38fb-11d1-a506-006097bdc6e1");
-inline const _GUID kGroupNode = GuidFromText("10dd101b-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kInstanceNode = GuidFromText("10dd102a-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kMetaDataNode = GuidFromText("ce357245-38fb-11d1-a506-006097bdc6e1");
-inline const _GUID kRangeLODNode = GuidFromText("10dd104c-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kSwitchNode = GuidFromText("10dd10f3-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kVertexShapeNode = GuidFromText("10dd107f-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kPolylineSetShapeNode = GuidFromText("10dd1046-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kTriStripSetShapeNode = GuidFromText("10dd1077-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kFloatAtom = GuidFromText("10dd1019-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kIntegerAtom = GuidFromText("10dd102b-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kStringAtom = GuidFromText("10dd106e-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kObjectReferenceAtom = GuidFromText("10dd1004-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kDateAtom = GuidFromText("ce357246-38fb-11d1-a506-006097bdc6e1");
-inline const _GUID kLateLoadedAtom = GuidFromText("e0b05be5-fbbd-11d1-a3a7-00aa00d10954");
-inline const _GUID kTransformAttribute = GuidFromText("10dd1083-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kLineStyleAttribute = GuidFromText("10dd10c4-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kMaterialAttribute = GuidFromText("10dd1030-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kTextureImageAttribute = GuidFromText("10dd1073-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kPaletteMapAttribute = GuidFromText("10dd1106-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kBrepElement = GuidFromText("873a70c0-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kWireframeElement = GuidFromText("873a70d0-2ac8-11d1-9b6b-0080c7bb5997");
-inline const _GUID kPMIManagerMetaData = GuidFromText("ce357249-38fb-11d1-a506-006097bdc6e1");
-inline const _GUID kPropertyProxyMetaData = GuidFromText("ce357247-38fb-11d1-a506-006097bdc6e1");
-inline const _GUID kLODNode = GuidFromText("10dd102c-2ac8-11d1-9b6b-0080c7bb5997");  // not dispatched
-}  // namespace guids
 
 class ElementStream {
 public:

@@ -1,5 +1,6 @@
 #include "SampleMeshes.h"
 
+#include "JTFormatConstants.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTElementHeader.h"
 #include "ZUNOJTReaderFile.h"
@@ -8,8 +9,6 @@
 
 namespace {
 // Tri-strip set shape LOD element 10dd10ab-2ac8-11d1-9b6b-0080c7bb5997.
-const _GUID kTriStripSetLOD = {0x10dd10ab, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}};
-constexpr uint64_t kSegmentHeaderBytes = 24;  // GUID, I32 type, I32 length
 
 // Version fields are 16-bit up to JT 9 and one byte from JT 10.
 void skipVersion(ZUNOJTReader& r) {
@@ -42,12 +41,12 @@ std::vector<SampleRepData> FindTopoCompressedRepData(const std::string& path) {
     auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(rep.segment.size()));
     std::copy(rep.segment.begin(), rep.segment.end(), copy);
     ZUNOJTReaderMemory r(copy, static_cast<int>(rep.segment.size()), rep.major, rep.minor);
-    r.Seek(kSegmentHeaderBytes);
+    r.Seek(jt::kSegmentHeaderSize);
     ZUNOJTElementHeader element;
     element.Read(&r);
-    if (element.GetObjectTypeGuid() != kTriStripSetLOD) continue;
+    if (element.GetObjectTypeGuid() != jt::kTriStripSetLODGuid) continue;
     // The element length counts from the GUID on.
-    rep.elementEnd = kSegmentHeaderBytes + 4 + static_cast<uint64_t>(element.GetElementLength());
+    rep.elementEnd = jt::kSegmentHeaderSize + 4 + static_cast<uint64_t>(element.GetElementLength());
     skipVersion(r);  // base shape LOD
     skipVersion(r);  // vertex shape LOD
     rep.vertexBinding = r.ReadInt64();

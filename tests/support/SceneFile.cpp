@@ -99,9 +99,9 @@ std::vector<uint8_t> SceneFile::NodeData(const SceneNode& n) const {
 
 std::vector<uint8_t> SceneFile::LSGData() const {
   const JTVersion v{major_, minor_, "file"};
-  static const _GUID* kNodeTypes[] = {&guids::kPartitionNode, &guids::kGroupNode, &guids::kInstanceNode,
-                                      &guids::kPartNode,      &guids::kMetaDataNode, &guids::kTriStripSetShapeNode,
-                                      &guids::kRangeLODNode};
+  static const _GUID* kNodeTypes[] = {&jt::kPartitionNodeGuid, &jt::kGroupNodeGuid, &jt::kInstanceNodeGuid,
+                                      &jt::kPartNodeGuid,      &jt::kMetaDataNodeGuid, &jt::kTriStripSetShapeNodeGuid,
+                                      &jt::kRangeLODNodeGuid};
   ElementStream s(major_);
   for (const SceneNode& n : nodes_) s.Element(*kNodeTypes[static_cast<int>(n.kind)], n.id, NodeData(n));
   for (const auto& e : extra_) s.Element(e.first.first, e.first.second, e.second);
@@ -115,7 +115,7 @@ std::vector<uint8_t> SceneFile::LSGData() const {
     BaseAtom(w, v, atomId);
     ClassVersion(w, v);  // version
     w.mbstring(text);    // value
-    s.Element(guids::kStringAtom, atomId, w.bytes());
+    s.Element(jt::kStringAtomGuid, atomId, w.bytes());
     return atomId++;
   };
   for (const SceneNode& n : nodes_) {
@@ -135,7 +135,7 @@ std::vector<uint8_t> SceneFile::LSGData() const {
       w.i32(ll.segmentType);                          // segment type
       if (major_ >= 9) w.i32(0);                      // payload object ID
       if (major_ == 9) w.i32(0);                      // reserved
-      s.Element(guids::kLateLoadedAtom, atomId, w.bytes());
+      s.Element(jt::kLateLoadedAtomGuid, atomId, w.bytes());
       entry.pairs.emplace_back(key, atomId++);
     }
     if (!entry.pairs.empty()) table.push_back(entry);

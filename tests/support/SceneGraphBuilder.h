@@ -21,23 +21,23 @@ public:
   SceneGraphBuilder() : lsg_(new ZUNOJTLSGData()) {}
 
   SceneGraphBuilder& Partition(int id, const sg::Ids& children, const sg::Ids& attrs = {}) {
-    lsg_->ReadPartitionNodeData(R(sg::Partition(kJT9, id, attrs, children)), testjt::guids::kPartitionNode, id);
+    lsg_->ReadPartitionNodeData(R(sg::Partition(kJT9, id, attrs, children)), jt::kPartitionNodeGuid, id);
     return *this;
   }
   SceneGraphBuilder& Group(int id, const sg::Ids& children, const sg::Ids& attrs = {}) {
-    lsg_->ReadGroupNodeData(R(sg::Group(kJT9, id, attrs, children)), testjt::guids::kGroupNode, id);
+    lsg_->ReadGroupNodeData(R(sg::Group(kJT9, id, attrs, children)), jt::kGroupNodeGuid, id);
     return *this;
   }
   SceneGraphBuilder& Meta(int id, const sg::Ids& children, const sg::Ids& attrs = {}) {
-    lsg_->ReadMetaNodeData(R(sg::Meta(kJT9, id, attrs, children)), testjt::guids::kMetaDataNode, id);
+    lsg_->ReadMetaNodeData(R(sg::Meta(kJT9, id, attrs, children)), jt::kMetaDataNodeGuid, id);
     return *this;
   }
   SceneGraphBuilder& Part(int id, const sg::Ids& children = {}, const sg::Ids& attrs = {}) {
-    lsg_->ReadPartNodeData(R(sg::Part(kJT9, id, attrs, children)), testjt::guids::kPartNode, id);
+    lsg_->ReadPartNodeData(R(sg::Part(kJT9, id, attrs, children)), jt::kPartNodeGuid, id);
     return *this;
   }
   SceneGraphBuilder& Instance(int id, int child, const sg::Ids& attrs = {}) {
-    lsg_->ReadInstanceNodeData(R(sg::Instance(kJT9, id, attrs, child)), testjt::guids::kInstanceNode, id);
+    lsg_->ReadInstanceNodeData(R(sg::Instance(kJT9, id, attrs, child)), jt::kInstanceNodeGuid, id);
     return *this;
   }
   // A material whose diffuse colour is (red, green, blue, 1).

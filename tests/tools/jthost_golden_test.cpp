@@ -105,8 +105,8 @@ std::vector<uint8_t> RootFile() {
     if (r.material) instance.attributes = {r.material};
     f.Partition(r.partition, r.file);
   }
-  f.Element(testjt::guids::kMaterialAttribute, 50, sg::Material(kJT9, 50, 1.0f, 0.0f, 0.0f));
-  f.Element(testjt::guids::kMaterialAttribute, 51, sg::Material(kJT9, 51, 0.0f, 0.5f, 0.0f));
+  f.Element(jt::kMaterialAttributeGuid, 50, sg::Material(kJT9, 50, 1.0f, 0.0f, 0.0f));
+  f.Element(jt::kMaterialAttributeGuid, 51, sg::Material(kJT9, 51, 0.0f, 0.5f, 0.0f));
   return f.Build();
 }
 
