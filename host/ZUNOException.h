@@ -18,9 +18,6 @@ private:
   ZUNOResult result_;
 };
 
-// The standard decoding failure text of the reader.
-inline const char* ZUNOJTReadProblemText() { return "Encountered problem in reading input JT file."; }
-
 // Exception raised to the host: three texts (what, why, what to do), a code and two texts (file, function).
 class ZUNOException : public std::exception {
 public:

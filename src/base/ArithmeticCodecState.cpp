@@ -5,7 +5,7 @@
 bool ArithmeticDecodeSymbols(ArithmeticCodecState* state, ZUNOJTCodecDriver* driver) {
   if (!driver || !state) return false;
   const int n = driver->GetValueElementCount();
-  if (n > jt::kMaxPacketValues) jt::ThrowCorruptPacket();
+  JT_CHECK(n <= jt::kMaxPacketValues, "too many values in one packet");
   uint32_t first = 0;
   int valid = 0;
   // An empty code text still decodes: a single-entry context needs no bits.
@@ -34,12 +34,12 @@ bool ArithmeticDecodeSymbols(ArithmeticCodecState* state, ZUNOJTCodecDriver* dri
     int index = -1;
     CntxEntry* entry = nullptr;
     table->FindEntryByCount(static_cast<int>(state->Count(total) & 0xFFFFu), index);
-    if (!table->GetEntry(index, entry) || !entry) jt::ThrowCorruptPacket();
+    JT_CHECK(table->GetEntry(index, entry) && entry, "no context entry covers the count");
     state->Update(static_cast<uint32_t>(entry->cumulativeCount), entry->occurrenceCount, total);
     state->Renormalise(fetch);
     if (context == 1 && entry->symbol == -2) {
       driver->SetCurrentContext(entry->nextContext);
-      if (++idle > idleLimit) jt::ThrowCorruptPacket();
+      JT_CHECK(++idle <= idleLimit, "context switches without a symbol");
     } else {
       int next = context;
       driver->AddOutputSymbol(entry->symbol, next);

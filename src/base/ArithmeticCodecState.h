@@ -34,13 +34,13 @@ struct ArithmeticCodecState {
   // stop the packet.
   void Update(uint32_t cumulative, uint32_t occurrence, uint32_t total) {
     const uint32_t t16 = total & 0xFFFFu;
-    if (t16 == 0) jt::ThrowCorruptPacket();
+    JT_CHECK(t16 != 0, "context total whose low 16 bits are 0");
     uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
     uint32_t c = cumulative & 0xFFFFu;
     uint32_t end = (c + (occurrence & 0xFFFFu)) & 0xFFFFu;
     uint16_t newHigh = static_cast<uint16_t>(low + (end * range) / t16 - 1u);
     uint16_t newLow = static_cast<uint16_t>(low + (c * range) / t16);
-    if (newHigh < newLow) jt::ThrowCorruptPacket();
+    JT_CHECK(newHigh >= newLow, "empty decoder range");
     high = newHigh;
     low = newLow;
   }

@@ -71,7 +71,7 @@ void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>&
 uint32_t jt::ByteFedBits::Read(int n) {
   while (bits_.GetAvailableBitCount() < n) {
     unsigned char* byte = reader_->ReadBytes(1);
-    if (!byte) jt::ThrowCorruptPacket();
+    JT_CHECK(byte, "bit field runs past the reader");
     bits_.AppendBytes(byte, 1);
     JTMemoryFree(byte);
   }

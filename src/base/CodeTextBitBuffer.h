@@ -55,7 +55,8 @@ private:
 
 // Field reads are inline: the 64-bit codec reads every value through them.
 inline void CodeTextBitBuffer::require(int n) const {
-  if (n > 0 && static_cast<uint64_t>(n) > bitLength() - std::min(read_, bitLength())) jt::ThrowCorruptPacket();
+  JT_CHECK(n <= 0 || static_cast<uint64_t>(n) <= bitLength() - std::min(read_, bitLength()),
+           "bit field runs past the code text");
 }
 
 inline uint64_t CodeTextBitBuffer::take(int n) {

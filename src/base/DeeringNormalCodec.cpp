@@ -155,7 +155,8 @@ namespace {
 int deeringCount(int count, const ZUNODynamicArray<int>& sextants, const ZUNODynamicArray<int>& octants,
                  const ZUNODynamicArray<int>& thetas, const ZUNODynamicArray<int>& psis) {
   const int n = sextants.GetSize();
-  if (octants.GetSize() != n || thetas.GetSize() != n || psis.GetSize() != n) jt::ThrowCorruptPacket();
+  JT_CHECK(octants.GetSize() == n && thetas.GetSize() == n && psis.GetSize() == n,
+           "Deering arrays of unequal length");
   return std::min(count, n);
 }
 

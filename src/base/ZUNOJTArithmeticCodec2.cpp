@@ -27,7 +27,7 @@ bool ZUNOJTArithmeticCodec2<T>::ReadProbabilityContextTable(ZUNOJTReader* reader
   const int valueBits = static_cast<int>(bits.Read(jt9 ? 6 : 7));
   const uint32_t minimum = bits.Read(32);
   const uint64_t entryBits = static_cast<uint64_t>(symbolBits + occurrenceBits + valueBits);
-  if (entryBits * static_cast<uint64_t>(entryCount) > bits.Supply()) jt::ThrowCorruptPacket();
+  JT_CHECK(entryBits * static_cast<uint64_t>(entryCount) <= bits.Supply(), "context entries longer than the data");
   context.Reserve(entryCount);
   bool escape = false;
   for (int i = 0; i < entryCount; ++i) {
@@ -81,14 +81,14 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
   } else if (cdp == 0 && escapeFlag) {
     jt::RequireBytes(reader, 4);
     int n = reader->ReadInt32();
-    if (n < 0) jt::ThrowCorruptPacket();
+    JT_CHECK(n >= 0, "negative count");
     jt::RequireBytes(reader, static_cast<uint64_t>(n) * 4);
     escapes.Reserve(n);
     for (int i = 0; i < n; ++i) escapes.Add(widen32<T>(reader->ReadInt32()));
   } else if (cdp == 3 && escapeFlag && sizeof(T) == 8) {
     jt::RequireBytes(reader, 4);
     int n = reader->ReadInt32();
-    if (n < 0) jt::ThrowCorruptPacket();
+    JT_CHECK(n >= 0, "negative count");
     jt::RequireBytes(reader, static_cast<uint64_t>(n) * 8);
     escapes.Reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -127,7 +127,7 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
     const ZUNOJTCntxEntry2<T>* e =
         k < static_cast<int>(memo.size()) ? memo[static_cast<size_t>(k)] : context.FindEntryByCountSearch(k);
     if (!e || e->symbol == -2) {
-      if (nextEscape >= escapes.GetSize()) jt::ThrowCorruptPacket();
+      JT_CHECK(nextEscape < escapes.GetSize(), "more escapes than escape values");
       values.Add(escapes[nextEscape++]);
     } else {
       values.Add(e->value);

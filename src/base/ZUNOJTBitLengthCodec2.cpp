@@ -65,7 +65,7 @@ bool readNibbleInt(WordBits& bits, int32_t& out) {
   uint32_t last = 0;
   for (;;) {
     if (!bits.Has(5)) return false;
-    if (groups == 8) jt::ThrowCorruptPacket();  // a 32-bit value never needs more
+    JT_CHECK(groups != 8, "nibble value longer than 32 bits");
     last = bits.U(4);
     sum |= last << (4 * groups);
     ++groups;
@@ -106,7 +106,7 @@ void decode32(int major, int count, const ZUNODynamicArray<uint32_t>& words, int
         need(12);
         int minBits = static_cast<int>(bits.U(6));
         int maxBits = static_cast<int>(bits.U(6));
-        if (minBits > 32 || maxBits > 32) jt::ThrowCorruptPacket();
+        JT_CHECK(minBits <= 32 && maxBits <= 32, "field width above 32 bits");
         need(minBits);
         minimum = bits.S(minBits);
         need(maxBits);
@@ -131,7 +131,7 @@ void decode32(int major, int count, const ZUNODynamicArray<uint32_t>& words, int
         r = static_cast<int>(bits.U(3));
         // A 0- or 1-bit step is always an extreme, so a run could never
         // start; with 0-bit run lengths no run ever stores a value.
-        if (a < 2 || r == 0) jt::ThrowCorruptPacket();
+        JT_CHECK(a >= 2 && r != 0, "step or run width that can never store a value");
       } else if (!readNibbleInt(bits, base)) {
         throw Ended{};
       }
@@ -141,7 +141,7 @@ void decode32(int major, int count, const ZUNODynamicArray<uint32_t>& words, int
           need(a);
           return bits.S(a);
         });
-        if (w < 0 || w > 32) jt::ThrowCorruptPacket();
+        JT_CHECK(w >= 0 && w <= 32, "field width outside 0..32");
         need(r);
         uint32_t run = bits.U(r);
         int width = static_cast<int>(w);
@@ -174,7 +174,7 @@ void decode64(int count, const ZUNODynamicArray<uint32_t>& words, int length, ZU
     uint64_t minimum = bits.ReadBits64(64);
     bits.ReadBits64(64);  // maximum, not needed
     int64_t w = (static_cast<int64_t>(length) - 129) / count;
-    if (w > 64) jt::ThrowCorruptPacket();
+    JT_CHECK(w <= 64, "field width above 64 bits");
     int width = static_cast<int>(std::max<int64_t>(w, 0));
     if (width > 0) values.Reserve(static_cast<int>(std::min<int64_t>(count, bits.GetAvailableBitCount() / width)));
     for (; stored < count; ++stored)
@@ -187,7 +187,7 @@ void decode64(int count, const ZUNODynamicArray<uint32_t>& words, int length, ZU
         uint32_t v = bits.ReadBits(4);
         return static_cast<int32_t>((v ^ 8u) - 8u);
       });
-      if (w < 0 || w > 64) jt::ThrowCorruptPacket();
+      JT_CHECK(w >= 0 && w <= 64, "field width outside 0..64");
       uint32_t run = bits.ReadBits(4);
       int width = static_cast<int>(w);
       for (uint32_t j = 0; j < run && stored < count; ++j, ++stored)
@@ -277,7 +277,7 @@ bool BitLengthDecodeSymbols(ZUNOJTCodecDriver* driver) {
       uint32_t more;
       bool ended = false;
       for (;;) {
-        if (width < 0 || width > 32) jt::ThrowCorruptPacket();
+        JT_CHECK(width >= 0 && width <= 32, "field width outside 0..32");
         if (!bits.Next(more)) {
           ended = true;
           break;

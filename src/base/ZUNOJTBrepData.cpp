@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "JTCheck.h"
 #include "ZUNOException.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJT2DCurveData.h"
@@ -40,7 +41,6 @@ PredictorType EntityPredictor(ZUNOJTReader* reader) { return reader->GetMajorVer
 // Index lists: Lag1 from JT 10 on, Stride1 before.
 PredictorType IndexPredictor(ZUNOJTReader* reader) { return reader->GetMajorVersion() > 9 ? Lag1 : Stride1; }
 
-[[noreturn]] void Fail() { throw Zk_Exception(ZUNOJTReadProblemText()); }
 
 // A count of items of itemSize bytes each that the remaining bytes cannot hold.
 bool Oversized(ZUNOJTReader* reader, int count, uint64_t itemSize) {
@@ -49,7 +49,7 @@ bool Oversized(ZUNOJTReader* reader, int count, uint64_t itemSize) {
 
 void ReadKnotCategories(ZUNOJTReader* reader, nonTrivialKnotVector& record, PredictorType predictor) {
   const int n = reader->ReadInt32();
-  if (Oversized(reader, n, 4)) Fail();
+  JT_CHECK(!Oversized(reader, n, 4), "knot-category count beyond the data");
   record.flags.Resize(n);
   for (int k = 0; k < record.flags.GetSize(); ++k) record.flags[k] = reader->ReadInt32();
   // Missing flags read as 0.
@@ -415,7 +415,7 @@ void ZUNOJTBrepData::ReadNURBSCurveControlPoints(ZUNOJTReader* reader) {
 
 void ZUNOJTBrepData::ReadPointGeometricData(ZUNOJTReader* reader) {
   if (!reader || !points_) return;
-  if (Oversized(reader, pointCount_, kFloatsPerPoint * sizeof(float))) Fail();
+  JT_CHECK(!Oversized(reader, pointCount_, kFloatsPerPoint * sizeof(float)), "point count beyond the data");
   points_->points_.Clear();
   points_->points_.Reserve(pointCount_);
   for (int i = 0; i < pointCount_; ++i) {

@@ -94,7 +94,7 @@ ZUNODynamicArray<T> DecodeCDP2Packet(ZUNOJTReader* reader, CDP cdp, PredictorTyp
   jt::RequireBytes(reader, 4);
   const int count = reader->ReadInt32();
   if (count <= 0) return result;
-  if (count > jt::kMaxPacketValues) jt::ThrowCorruptPacket();
+  JT_CHECK(count <= jt::kMaxPacketValues, "too many values in one packet");
   jt::RequireBytes(reader, 1);
   const int type = static_cast<signed char>(reader->ReadChar());
   std::unique_ptr<ZUNOJTCodec2<T>> codec = MakeCodec<T>(type, reader->GetMajorVersion());

@@ -25,7 +25,7 @@ double readF64(ZUNOJTReader* reader) {
 // A count of items of itemSize bytes each that must fit in what is left.
 int readCount(ZUNOJTReader* reader, uint64_t itemSize) {
   int n = readI32(reader);
-  if (n < 0 || static_cast<uint64_t>(n) > reader->GetRemaining() / itemSize) jt::ThrowCorruptPacket();
+  JT_CHECK(n >= 0 && static_cast<uint64_t>(n) <= reader->GetRemaining() / itemSize, "count beyond the data");
   return n;
 }
 
@@ -33,7 +33,7 @@ int readCount(ZUNOJTReader* reader, uint64_t itemSize) {
 uint32_t checkedEntryCount(uint32_t count, int entryBits, const jt::ByteFedBits& bits) {
   const bool fits = entryBits > 0 ? static_cast<uint64_t>(count) <= bits.Supply() / static_cast<uint64_t>(entryBits)
                                   : count <= kMaxZeroWidthEntries;
-  if (!fits) jt::ThrowCorruptPacket();
+  JT_CHECK(fits, "table entries beyond the data");
   return count;
 }
 
@@ -52,7 +52,7 @@ void ZUNOJTCodecDriver::readWords(ZUNOJTReader* reader) {
 void ZUNOJTCodecDriver::readProbabilityContextTablesV1(ZUNOJTReader* reader) {
   jt::RequireBytes(reader, 1);
   contextCount_ = static_cast<signed char>(reader->ReadChar());
-  if (contextCount_ != 1 && contextCount_ != 2) jt::ThrowCorruptPacket();
+  JT_CHECK(contextCount_ == 1 || contextCount_ == 2, "context count other than 1 or 2");
   valueBits_ = 0;
   minimumValue_ = 0;
   jt::ByteFedBits bits(reader);

@@ -1,8 +1,9 @@
-// Limits and the failure path shared by the compressed-data-packet codecs.
+// Limits shared by the compressed-data-packet codecs; their checks fail
+// through JT_CHECK.
 #pragma once
 #include <cstdint>
 
-#include "ZUNOException.h"
+#include "JTCheck.h"
 #include "ZUNOJTReader.h"
 
 namespace jt {
@@ -15,19 +16,16 @@ constexpr int kMaxPacketValues = 1 << 27;
 // cap a small hostile buffer recurses until the stack runs out.
 constexpr int kMaxPacketNesting = 32;
 
-// A packet that cannot continue.
-[[noreturn]] inline void ThrowCorruptPacket() { throw Zk_Exception(ZUNOJTReadProblemText()); }
-
 // Fails the packet unless n more bytes are there to read.
 inline void RequireBytes(ZUNOJTReader* reader, uint64_t n) {
-  if (reader->GetRemaining() < n) ThrowCorruptPacket();
+  JT_CHECK(reader->GetRemaining() >= n, "packet needs more bytes than remain");
 }
 
 // Counts the packets being read on this thread; the outermost one is level 1.
 class PacketNestingGuard {
 public:
   PacketNestingGuard() {
-    if (depth() > kMaxPacketNesting) ThrowCorruptPacket();
+    JT_CHECK(depth() <= kMaxPacketNesting, "packets nested too deep");
     ++depth();
   }
   ~PacketNestingGuard() { --depth(); }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "JTCheck.h"
 #include "JTLoadingChain.h"
 #include "JTRepresentationTypes.h"
 #include "ZUNOCompareUtil.h"

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "JTCheck.h"
 #include "JTFormatConstants.h"
 #include "JTPMIReads.h"
 #include "ZUNOEvents.h"

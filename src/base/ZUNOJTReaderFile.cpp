@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "JTCheck.h"
 #include "JTFaceColours.h"
 #include "JTFormatConstants.h"
 #include "JTHeaderReading.h"

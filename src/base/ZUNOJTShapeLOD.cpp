@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DeeringNormalCodec.h"
+#include "JTCheck.h"
 #include "JTFormatConstants.h"
 #include "PLORzlibIntf.h"
 #include "UniformQuantizer.h"
@@ -670,7 +671,7 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
     if (result != 0) {
       JTMemoryFree(data);
       rawVertexData_.Resize(keep);
-      throw Zk_Exception(ZUNOJTReadProblemText());
+      JT_FAIL("vertex data does not inflate");
     }
   }
   if (bytesMode_) {

@@ -5,6 +5,7 @@
 #include "CodeTextBitBuffer.h"
 #include "DeeringNormalCodec.h"
 #include "JTFloatAssembly.h"
+#include "JTElementBoundary.h"
 #include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "JTPacketDecoding.h"
@@ -142,12 +143,55 @@ std::unique_ptr<ZUNOJTReader> ReadCompressedData(ZUNOJTReader* reader) {
   return std::make_unique<ZUNOJTReaderMemory>(output, produced, major, minor);
 }
 
+// Reads or skips one element's data and compares where its reader stopped
+// with the element's end (see JTElementBoundary.h); then moves on to that end
+// after the readers that may stop short, as before.
+void DispatchElement(ZUNOJTReader* reader, const _GUID& objectType, int payloadLength, ZUNOJTBrepData* brep,
+                     ZUNOJTLSGData* lsg, int objectId, int segmentType) {
+  if (!reader) return;
+  // The element's end, never behind the data start nor past the data end.
+  const uint64_t payload = payloadLength > 0 ? static_cast<uint64_t>(payloadLength) : 0;
+  const uint64_t remaining = reader->GetRemaining();
+  const uint64_t start = reader->Tell();
+  const uint64_t end = start + (payload < remaining ? payload : remaining);
+  auto noteEnd = [&] { jt::NoteElementEnd({segmentType, start, end, reader->Tell()}); };
+
+  if (brep) {
+    if (objectType == jt::kBrepElementGuid) {
+      brep->Read(reader);
+      noteEnd();
+      reader->Seek(end);
+      return;
+    }
+    if (objectType == jt::kWireframeElementGuid) {
+      brep->ReadFreeCurve(reader);
+      noteEnd();
+      reader->Seek(end);
+      return;
+    }
+  }
+  if (lsg) {
+    for (const DispatchRow& row : kDispatch) {
+      if (row.type != objectType) continue;
+      switch (row.kind) {
+        case Reader::Node: (lsg->*row.node)(reader, objectType, objectId); break;
+        case Reader::Atom: (lsg->*row.atom)(reader, objectId); break;
+        case Reader::Transform: lsg->ReadTransformData(reader, objectId, static_cast<int>(payload)); break;
+      }
+      noteEnd();
+      if (row.toEnd) reader->Seek(end);
+      return;
+    }
+  }
+  reader->Seek(end);
+}
+
 // Malformed: a length below the header or an end past the data. Nothing
 // after such an element can be located, so it ends the whole stream.
 enum class Step { Element, End, Malformed };
 
 // One element: header, unwrapping, then the dispatch.
-Step ReadElement(ZUNOJTReader* r, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg, _GUID& type) {
+Step ReadElement(ZUNOJTReader* r, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg, _GUID& type, int segmentType) {
   type = ZUNOJTSegment::AllOnesGuid();
   if (r->GetRemaining() == 0) return Step::End;
   const uint64_t start = r->Tell();
@@ -172,7 +216,7 @@ Step ReadElement(ZUNOJTReader* r, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg, _GUI
   const uint64_t end = start + 4 + static_cast<uint64_t>(declared);
   if (end > r->Tell() + r->GetRemaining()) return Step::Malformed;
   type = t;
-  ZUNOJTTools::ReadConcreteData(r, t, static_cast<int>(length - headerSize), brep, lsg, objectId);
+  DispatchElement(r, t, static_cast<int>(length - headerSize), brep, lsg, objectId, segmentType);
   return Step::Element;
 }
 
@@ -198,7 +242,7 @@ ZUNOJTToolsProgressTrackingInfo ZUNOJTTools::ReadData(ZUNOJTReader* reader, ZUNO
   if (segmentType == jt::kSegmentJTBrep || segmentType == jt::kSegmentWireframe) {
     std::unique_ptr<ZUNOJTReader> mem = ReadCompressedData(reader);
     _GUID type;
-    if (mem) ReadElement(mem.get(), brep, lsg, type);
+    if (mem) ReadElement(mem.get(), brep, lsg, type, segmentType);
     return info;
   }
   if (segmentType != jt::kSegmentLSG) return info;
@@ -207,13 +251,13 @@ ZUNOJTToolsProgressTrackingInfo ZUNOJTTools::ReadData(ZUNOJTReader* reader, ZUNO
   if (mem) {
     _GUID type;
     Step step;
-    while ((step = ReadElement(mem.get(), brep, lsg, type)) == Step::Element) {
+    while ((step = ReadElement(mem.get(), brep, lsg, type, segmentType)) == Step::Element) {
       if (type == jt::kPartitionNodeGuid) ++info.partitionCount;
       else if (type == jt::kPartNodeGuid) ++info.partCount;
     }
     // Graph elements, then property atoms, each loop up to its end marker.
     if (step == Step::End) {
-      while ((step = ReadElement(mem.get(), brep, lsg, type)) == Step::Element) {
+      while ((step = ReadElement(mem.get(), brep, lsg, type, segmentType)) == Step::Element) {
       }
     }
     // What follows a malformed element is not a property table.
@@ -254,43 +298,13 @@ void ZUNOJTTools::ReadLateLoadedPropMetaData(ZUNOJTReader* reader, ZUNOJTMetaDat
 _GUID ZUNOJTTools::ReadfullElement(ZUNOJTReader* reader, ZUNOJTBrepData* brep, ZUNOJTLSGData* lsg) {
   _GUID type = ZUNOJTSegment::AllOnesGuid();
   if (!reader) return type;
-  ReadElement(reader, brep, lsg, type);
+  ReadElement(reader, brep, lsg, type, -1);
   return type;
 }
 
 void ZUNOJTTools::ReadConcreteData(ZUNOJTReader* reader, _GUID& objectType, int payloadLength, ZUNOJTBrepData* brep,
                                    ZUNOJTLSGData* lsg, int objectId) {
-  if (!reader) return;
-  // The element's end, never behind the data start nor past the data end.
-  const uint64_t payload = payloadLength > 0 ? static_cast<uint64_t>(payloadLength) : 0;
-  const uint64_t remaining = reader->GetRemaining();
-  const uint64_t end = reader->Tell() + (payload < remaining ? payload : remaining);
-
-  if (brep) {
-    if (objectType == jt::kBrepElementGuid) {
-      brep->Read(reader);
-      reader->Seek(end);
-      return;
-    }
-    if (objectType == jt::kWireframeElementGuid) {
-      brep->ReadFreeCurve(reader);
-      reader->Seek(end);
-      return;
-    }
-  }
-  if (lsg) {
-    for (const DispatchRow& row : kDispatch) {
-      if (row.type != objectType) continue;
-      switch (row.kind) {
-        case Reader::Node: (lsg->*row.node)(reader, objectType, objectId); break;
-        case Reader::Atom: (lsg->*row.atom)(reader, objectId); break;
-        case Reader::Transform: lsg->ReadTransformData(reader, objectId, static_cast<int>(payload)); break;
-      }
-      if (row.toEnd) reader->Seek(end);
-      return;
-    }
-  }
-  reader->Seek(end);
+  DispatchElement(reader, objectType, payloadLength, brep, lsg, objectId, -1);
 }
 
 void ZUNOJTTools::ReadConcreteMetaData(ZUNOJTReader* reader, _GUID& objectType, ZUNOJTMetaData* metaData) {

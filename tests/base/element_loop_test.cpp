@@ -7,6 +7,7 @@
 
 #include "BrepTestAccess.h"
 #include "ElementWriter.h"
+#include "JTElementBoundary.h"
 #include "SceneGraphElements.h"
 #include "ZUNOJTBrepData.h"
 #include "ZUNOJTLSGData.h"
@@ -232,6 +233,46 @@ TEST(SegmentLoop, BrepSegmentsReadOneElement) {
       EXPECT_EQ(BrepTestAccess::Fields(brep).kind, 2);
     }
   }
+}
+
+// Where an element's reader stops is compared with the element's end: the
+// B-rep holder leaves 6 bytes of its element unread (counted, with the
+// segment type and offsets); scene-graph elements read to their ends count
+// nothing. The reading goes on where it always did.
+TEST(ElementStep, ReadersStoppingShortOfTheElementEndAreCounted) {
+  ByteWriter data;
+  data.u16(7).u32(0);                        // version, not kept
+  for (int i = 0; i < 11; ++i) data.i32(0);  // entity counts
+  data.f64(0).f64(0).f64(0).f64(0);          // not kept
+  data.zeros(6);                             // unread by the holder
+  ElementStream brepStream(9);
+  brepStream.Element(jt::kBrepElementGuid, 1, data.bytes());
+  auto brepSegment = Reader(testjt::CompressedData(brepStream.bytes(), Codec::Zlib), 9);
+  jt::ResetElementBoundaryCounts();
+  ZUNOJTBrepData brep;
+  ZUNOJTTools::ReadData(brepSegment.get(), &brep, nullptr, 2);
+  jt::ElementBoundaryCounts counts = jt::GetElementBoundaryCounts();
+  EXPECT_EQ(counts.mismatches, 1u);
+  EXPECT_EQ(counts.last.segmentType, 2);
+  const uint64_t dataStart = 4 + 16 + 1 + 4;  // length, object type, base type, object ID
+  EXPECT_EQ(counts.last.dataStart, dataStart);
+  EXPECT_EQ(counts.last.declaredEnd, dataStart + data.size());
+  EXPECT_EQ(counts.last.position, dataStart + data.size() - 6);
+  EXPECT_EQ(BrepTestAccess::Fields(brep).version, 7);
+
+  const JTVersion v{9, 5, "JT9"};
+  ElementStream graph(9);
+  graph.Element(jt::kPartitionNodeGuid, 1, sg::Partition(v, 1, {}, {}));
+  graph.End();
+  graph.Element(jt::kStringAtomGuid, 2, sg::StringAtom(v, 2, u"name"));
+  graph.End();
+  graph.Raw(testjt::PropertyTable({}));
+  auto graphSegment = Reader(testjt::CompressedData(graph.bytes(), Codec::Zlib), 9);
+  jt::ResetElementBoundaryCounts();
+  ZUNOJTLSGData lsg;
+  ZUNOJTTools::ReadData(graphSegment.get(), nullptr, &lsg, 1);
+  EXPECT_EQ(lsg.GetReadOrder().GetSize(), 1);
+  EXPECT_EQ(jt::GetElementBoundaryCounts().mismatches, 0u);
 }
 
 TEST(MetaDataSegment, FirstElementGoesToTheMetaData) {

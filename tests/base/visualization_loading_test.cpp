@@ -10,6 +10,7 @@
 
 #include "ElementWriter.h"
 #include "HandMesh.h"
+#include "JTCheck.h"
 #include "JTFaceColours.h"
 #include "ReaderFileAccess.h"
 #include "SceneFile.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ByteWriter.h"
+#include "JTCheck.h"
 #include "JTMemory.h"
 #include "MeshTestSupport.h"
 #include "ZUNOException.h"
