@@ -209,9 +209,6 @@ private:
   friend struct ZUNOJTReaderFileTestAccess;
 
   void ReadLSGSegment(int segmentType, ZUNOJTDataDoc* model);
-  void WriteFileStructure(ZUNOJTBaseNodeData* root);
-  void PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream, int depth,
-                          std::vector<const ZUNOJTBaseNodeData*>& path);
 
   // Deletes the memory readers of the loaded-segment map and clears it.
   void CleanGUIDMemMap();
@@ -235,8 +232,6 @@ private:
   // a new object; null when the segment lies outside the file or its
   // reading failed (error event fired).
   ZUNOJTMetaData* ReadLateLoadedMetaDataAt(uint64_t offset, const ZUNOString* name);
-  void CollectPartMetaData(ZUNOJTBaseNodeData* node, ZUNOJTDataDoc& model,
-                           std::vector<const ZUNOJTBaseNodeData*>& path);
   // The owner's (GUID, name) pairs that its reader holds meta data for give
   // their user properties to the owner or to the child.
   static void AttachMetaData(ZUNOJTBaseNodeData* owner, ZUNOJTBaseNodeData* child);

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "ZUNODynamicArray.h"
+#include "ZUNOJTHandles.h"
+#include "ZUNOResult.h"
+
+class ZUNOJTDataDoc;
 
 namespace jt {
 
@@ -25,5 +29,16 @@ public:
 // the face count. A negative face count means no faces.
 void AppendFaceColours(FacetColourSource& mesh, unsigned short colour[4], bool entityColour,
                        std::vector<std::vector<unsigned short>>& out);
+
+// AppendFaceColours over the entity's mesh, starting from the entity's colour
+// (256 each while it has none); the mesh's result, 0x1000001 for an empty
+// handle.
+ZUNOResult AppendEntityFaceColours(ZUNOJTVisualEntityHandle& entity, std::vector<std::vector<unsigned short>>& out);
+
+// The per-body face colours of the root's shape groups (body b from the
+// children its group b lists) into the model, which is then marked
+// visualization-processed. A root without children: 0x1000001 and the model
+// untouched; otherwise the root's child result.
+ZUNOResult LinkBodyFaceColours(ZUNOJTVisualEntityHandle& root, ZUNOJTDataDoc* model);
 
 }  // namespace jt

@@ -1,32 +1,29 @@
 #include "ZUNOJTReaderFile.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
-#include <sys/stat.h>
-
+#include "JTBrepLoading.h"
 #include "JTCheck.h"
 #include "JTFaceColours.h"
 #include "JTFormatConstants.h"
 #include "JTHeaderReading.h"
+#include "JTLateLoadedMetaData.h"
+#include "JTShapeLoading.h"
+#include "JTStructureDump.h"
+#include "JTXTBrepFiles.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
-#include "ZUNOJTBaseNodeData.h"
 #include "ZUNOFile.h"
-#include "ZUNOJTVisualEntity.h"
-#include "ZUNOJTShapeLOD.h"
-#include "ZUNOJTIxoTriStrips.h"
-#include "ZUNOJTElementHeader.h"
+#include "ZUNOJTBaseNodeData.h"
+#include "ZUNOJTBrepData.h"
 #include "ZUNOJTCADTag.h"
 #include "ZUNOJTConstants.h"
 #include "ZUNOJTData.h"
 #include "ZUNOJTDataDoc.h"
-#include "ZUNOJTBrepData.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTLSGData.h"
@@ -35,13 +32,14 @@
 #include "ZUNOJTOptions.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTResultCodes.h"
+#include "ZUNOJTShapeLOD.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTocSegment.h"
 #include "ZUNOJTTolerance.h"
 #include "ZUNOJTTools.h"
+#include "ZUNOJTVisualEntity.h"
 #include "ZUNONumFormatter.h"
 #include "ZUNOOption.h"
-#include "ZUNOStringAsciiCharUtil.h"
 #include "ZUNOTemporaryFile.h"
 
 ZUNOJTReaderFile::ZUNOJTReaderFile(const ZUNOFileHandle& file, bool first, bool quiet)
@@ -284,13 +282,6 @@ void ZUNOJTReaderFile::ReadBytesMemCpy(int n, void* dest) {
   ReadRaw(dest, static_cast<uint64_t>(n));
 }
 
-namespace {
-bool UserDefinedAttributesOn() {
-  const ZUNOOption* option = ZUNOJTOptions::_pTranslateUserDefinedAttributes;
-  return option && ZUNOOptionUtils::GetIntValue(option) != 0;
-}
-}  // namespace
-
 void ZUNOJTReaderFile::AddShapeGUIDs(std::vector<std::vector<_GUID>>& lists) {
   for (const auto& list : lists) shapeLODGuids_.insert(shapeLODGuids_.end(), list.begin(), list.end());
 }
@@ -300,36 +291,11 @@ void ZUNOJTReaderFile::AddToPnameGUIDMap(ZUNOString& name, ZUNODynamicArray<_GUI
 }
 
 ZUNOJTMetaData* ZUNOJTReaderFile::ReadLateLoadedMetaDataAt(uint64_t offset, const ZUNOString* name) {
-  const uint64_t length = GetLength();
-  if (offset > length || length - offset < jt::kSegmentHeaderSize) return nullptr;
-  std::unique_ptr<ZUNOJTMetaData> meta;
-  try {
-    Seek(offset);
-    ClearOverrun();
-    int type = 0, segmentLength = 0;
-    _GUID guid;
-    ZUNOJTTools::ReadSegHeader(this, type, segmentLength, guid);
-    meta.reset(new ZUNOJTMetaData());
-    if (name) meta->SetName(*name);
-    ZUNOJTTools::ReadLateLoadedPropMetaData(this, meta.get());
-  } catch (const Zk_Exception& e) {
-    ZUNOErrorEvent::Fire(e.what());
-    return nullptr;
-  } catch (const std::bad_alloc&) {
-    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
-    return nullptr;
-  }
-  // Reads that ran past the file failed like a thrown decoding problem.
-  if (HasOverrun()) {
-    ClearOverrun();
-    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
-    return nullptr;
-  }
-  return meta.release();
+  return jt::ReadLateLoadedMetaDataAt(this, offset, name);
 }
 
 void ZUNOJTReaderFile::PopulateGUIDVsMetaData() {
-  if (!guidToMetaData_.IsEmpty() || ZUNOMProcSystemBase::IsChildProcess() || !UserDefinedAttributesOn()) return;
+  if (!guidToMetaData_.IsEmpty() || ZUNOMProcSystemBase::IsChildProcess() || !jt::UserDefinedAttributesOn()) return;
   const bool opened = GetBinaryBuffer();
   for (const MetaDataSegment& segment : metaDataSegments_) {
     ZUNOJTMetaData* meta = ReadLateLoadedMetaDataAt(segment.offset, nullptr);
@@ -348,14 +314,6 @@ const char kColumnHeader[] =
 
 // The columns of the summary row, in print order.
 enum Column { kJTBrep, kXTBrep, kWireframe, kVisualization, kAssembly, kSTT, kSTEPBrep, kAEC, kColumns };
-
-const char* NodeTypeName(int type) {
-  static const char* const kNames[] = {"JTBase",        "JTPartition", "JTGroup",      "JTInstance",
-                                       "JTPart",        "JTMetaData",  "JTLOD",        "JTRangeLOD",
-                                       "JTSwitch",      "JTBaseShape", "JTVertexShape", "JTTriStripSet",
-                                       "JTPointSet"};
-  return type >= 0 && type < static_cast<int>(sizeof kNames / sizeof kNames[0]) ? kNames[type] : "JTUnknown";
-}
 }  // namespace
 
 ZUNOResult ZUNOJTReaderFile::Parse(ZUNOJTDataDoc* model) {
@@ -539,88 +497,20 @@ void ZUNOJTReaderFile::ReadLSGSegment(int segmentType, ZUNOJTDataDoc* model) {
     stage.SetFinished();
     KELMEventBus::Fire(stage);
   }
-  if (jt::GetSwitches().enableDump == 3) WriteFileStructure(root);
+  if (jt::GetSwitches().enableDump == 3) jt::WriteFileStructure(filePath_, root);
   ZUNOJTTolerance::SetEpsType(lsg->GetUnits());
 }
 
-void ZUNOJTReaderFile::WriteFileStructure(ZUNOJTBaseNodeData* root) {
-  const std::string suffix = "_FileStructure.txt";
-  // Beside the JT file (its folder found whatever its case), else the path
-  // exactly as given.
-  FILE* out = ZUNOFilePath(filePath_.GetPath() + ZUNOString(suffix)).OpenFile("w");
-  if (!out) out = std::fopen((ZUNOFilePath::ToNative(filePath_.GetPath()) + suffix).c_str(), "w");
-  if (!out) return;
-  PrintFileStructure(root, out, 0);
-  std::fclose(out);
-}
+void ZUNOJTReaderFile::PrintTab(FILE* stream, int n) { jt::PrintTabs(stream, n); }
 
-void ZUNOJTReaderFile::PrintTab(FILE* stream, int n) {
-  if (!stream) return;
-  for (int i = 0; i < n; ++i) std::fputc('\t', stream);
-}
-
-void ZUNOJTReaderFile::DumpinFile(FILE* stream, ZUNOJTBaseNodeData* node, int depth) {
-  if (!stream || !node) return;
-  const int type = node->GetNodeType();
-  const bool instance = type == jt::kNodeInstance;
-  PrintTab(stream, depth);
-  std::fprintf(stream, "NodeType:%s\n", (std::string(NodeTypeName(type)) + "(" + std::to_string(type) + ")").c_str());
-  PrintTab(stream, depth);
-  std::fprintf(stream, "InstanceName:%s\n", ZUNOStringAsciiCharUtil(node->GetStoredTrimmedName(), '_').GetAsciiString());
-  PrintTab(stream, depth);
-  std::fprintf(stream, "ObjectID:%d\n", node->GetObjectId());
-  PrintTab(stream, depth);
-  std::fprintf(stream, "ParentObjectID:%d\n", node->GetParent() ? node->GetParent()->GetObjectId() : -1);
-  PrintTab(stream, depth);
-  std::fprintf(stream, "IsSubNodeProperty:%s\n", node->IsSubNode() ? "True" : "False");
-  PrintTab(stream, depth);
-  std::fprintf(stream, "PartitionNodeType:%d\n", node->GetExternalRootFlag());
-  PrintTab(stream, depth);
-  std::fprintf(stream, "IsAssembly:%d\n", node->GetAssemblyFlag());
-  if (ZUNOJTStringPropertyAtomData* unit = node->GetUnitAtom()) {
-    PrintTab(stream, depth);
-    std::fprintf(stream, "Unit:%s\n", ZUNOStringAsciiCharUtil(unit->GetValue(), '_').GetAsciiString());
-  }
-  const int children = instance ? 1 : node->GetChildCount();
-  PrintTab(stream, depth);
-  std::fprintf(stream, "ChildCount:%d\n", children);
-  PrintTab(stream, depth);
-  std::fputs("ChildNodeObjectIDs:", stream);
-  if (instance) {
-    auto* inst = static_cast<ZUNOJTInstanceNodeData*>(node);
-    std::fprintf(stream, "%d  ", inst->GetChild() ? inst->GetChild()->GetObjectId() : inst->GetChildID());
-  } else if (auto* group = dynamic_cast<ZUNOJTGroupNodeData*>(node)) {
-    // A count above the stored identifiers prints only those.
-    const ZUNODynamicArray<int>& ids = group->GetChildIDs();
-    for (int i = 0; i < children && i < ids.GetSize(); ++i) std::fprintf(stream, "%d  ", ids[i]);
-  }
-  std::fputs("\n\n", stream);
-}
+void ZUNOJTReaderFile::DumpinFile(FILE* stream, ZUNOJTBaseNodeData* node, int depth) { jt::DumpNode(stream, node, depth); }
 
 void ZUNOJTReaderFile::PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream, int depth) {
-  std::vector<const ZUNOJTBaseNodeData*> path;
-  PrintFileStructure(node, stream, depth, path);
-}
-
-void ZUNOJTReaderFile::PrintFileStructure(ZUNOJTBaseNodeData* node, FILE* stream, int depth,
-                                          std::vector<const ZUNOJTBaseNodeData*>& path) {
-  if (!stream || !node) return;
-  DumpinFile(stream, node, depth);
-  const int type = node->GetNodeType();
-  if (type == jt::kNodePart) return;
-  // A node already on the path would be written again and again.
-  if (std::find(path.begin(), path.end(), node) != path.end()) return;
-  path.push_back(node);
-  if (type == jt::kNodeInstance) {
-    PrintFileStructure(static_cast<ZUNOJTInstanceNodeData*>(node)->GetChild(), stream, depth + 1, path);
-  } else {
-    for (int i = 0, n = node->GetChildCount(); i < n; ++i) PrintFileStructure(node->GetChildAt(i), stream, depth + 1, path);
-  }
-  path.pop_back();
+  jt::PrintFileStructure(node, stream, depth);
 }
 
 void ZUNOJTReaderFile::ProcessJTMetaData(ZUNOJTDataDoc* model) {
-  if (!model || !UserDefinedAttributesOn()) return;
+  if (!model || !jt::UserDefinedAttributesOn()) return;
   ZUNOString type;
   model->GetDocumentType(type);
   ZUNOJTLSGData* lsg = model->GetLSGData();
@@ -646,27 +536,7 @@ void ZUNOJTReaderFile::ProcessJTMetaData(ZUNOJTDataDoc* model) {
 }
 
 void ZUNOJTReaderFile::ProcessPartJTMetaData(ZUNOJTBaseNodeData* node, ZUNOJTDataDoc& model) {
-  std::vector<const ZUNOJTBaseNodeData*> path;
-  CollectPartMetaData(node, model, path);
-}
-
-void ZUNOJTReaderFile::CollectPartMetaData(ZUNOJTBaseNodeData* node, ZUNOJTDataDoc& model,
-                                           std::vector<const ZUNOJTBaseNodeData*>& path) {
-  const size_t mark = path.size();
-  // Linked trees are acyclic, but instance children and hand-built graphs
-  // are not checked: a node already on the path ends it.
-  while (node && std::find(path.begin(), path.end(), node) == path.end()) {
-    path.push_back(node);
-    model.AddMetaDataGUIDsVsName(*node);
-    const int type = node->GetNodeType();
-    if (type == jt::kNodePart) break;
-    if (type != jt::kNodeInstance) {
-      for (int i = 0, n = node->GetChildCount(); i < n; ++i) CollectPartMetaData(node->GetChildAt(i), model, path);
-      break;
-    }
-    node = static_cast<ZUNOJTInstanceNodeData*>(node)->GetChild();
-  }
-  path.resize(mark);
+  jt::CollectPartMetaData(node, model);
 }
 
 void ZUNOJTReaderFile::AttachMetaData(ZUNOJTBaseNodeData* owner, ZUNOJTBaseNodeData* child) {
@@ -707,165 +577,32 @@ void ZUNOJTReaderFile::ProcessAssemblyMetaNodeData(ZUNOJTBaseNodeData* parent, Z
   AttachMetaData(node->GetNodeType() == jt::kNodePartition ? node : parent, node);
 }
 
-namespace {
-struct ShapeLoad {
-  const char* stage;
-  const char* entity;
-};
-const ShapeLoad kVisualizationLoad = {"Visualization Load", "JT Visualization Load"};
-const ShapeLoad kLumvexLoad = {"Lumvex Load", "JT Lumvex Load"};
-constexpr size_t kPreReadBuffer = size_t{1} << 20;
-
-unsigned short FacetComponent(float c) {
-  if (!(c > 0.0f)) return 0;
-  if (c > 1.0f) c = 1.0f;
-  return static_cast<unsigned short>(c * 255.0f);
-}
-
-class AdapterFacets : public jt::FacetColourSource {
-public:
-  explicit AdapterFacets(ZUNOJTIxoTriStrips& mesh) : mesh_(mesh) {}
-  int GetNumberOfFaces() override { return mesh_.GetNumberOfFaces(); }
-  bool IsTriStrip() override { return mesh_.IsTriStrip(); }
-  void GetFacetColor(int face, ZUNODynamicArray<float>& colour) override { mesh_.GetFacetColor(face, colour); }
-
-private:
-  ZUNOJTIxoTriStrips& mesh_;
-};
-}  // namespace
-
-void jt::AppendFaceColours(FacetColourSource& mesh, unsigned short colour[4], bool entityColour,
-                           std::vector<std::vector<unsigned short>>& out) {
-  int faces = mesh.GetNumberOfFaces();
-  if (faces < 0) faces = 0;
-  const bool triStrip = mesh.IsTriStrip();
-  if (!triStrip && out.size() < static_cast<size_t>(faces)) out.resize(static_cast<size_t>(faces));
-  for (int k = 0; k < faces; ++k) {
-    ZUNODynamicArray<float> facet;
-    mesh.GetFacetColor(k, facet);
-    const bool hasFacet = facet.GetSize() >= 3;
-    if (!hasFacet && !entityColour) continue;
-    if (hasFacet)
-      for (int i = 0; i < 3; ++i) colour[i] = FacetComponent(facet[i]);
-    if (!triStrip) {
-      out[static_cast<size_t>(k)].insert(out[static_cast<size_t>(k)].end(), colour, colour + 4);
-    } else {
-      out.emplace_back(colour, colour + 4);
-    }
-  }
-}
-
 ZUNOResult ZUNOJTReaderFile::RestoreMeshes(ZUNOJTVisualEntityHandle& entity,
                                            std::vector<std::vector<unsigned short>>& colours) {
-  if (!entity.IsValid()) return jt::kFailure;
-  ZUNOJTIxoTriStripsHandle mesh;
-  const ZUNOResult meshResult = entity->GetVisualMesh(mesh);
-  unsigned short colour[4] = {256, 256, 256, 256};
-  const ZUNOResult colourResult = entity->GetColor(colour);
-  if (!meshResult.IsSuccess()) return meshResult;
-  AdapterFacets facets(*mesh);
-  jt::AppendFaceColours(facets, colour, colourResult.IsSuccess(), colours);
-  return meshResult;
+  return jt::AppendEntityFaceColours(entity, colours);
 }
 
 ZUNOResult ZUNOJTReaderFile::ProcessVisualization(ZUNOJTDataDoc* model) { return LoadShapeLODs(model, false); }
 ZUNOResult ZUNOJTReaderFile::ProcessLumvex(ZUNOJTDataDoc* model) { return LoadShapeLODs(model, true); }
 
 ZUNOResult ZUNOJTReaderFile::LoadShapeLODs(ZUNOJTDataDoc* model, bool lumvex) {
-  ZUNOResult result = jt::kFailure;
-  if (!model) return result;
+  if (!model) return jt::kFailure;
   if (lumvex ? model->IsLumvexProcessed() : model->IsVisualizationProcessed()) return jt::kOk;
-  const ShapeLoad& texts = lumvex ? kLumvexLoad : kVisualizationLoad;
-
-  result = ProcessShapeGUIDs(model);
-  const std::vector<std::vector<_GUID>> lists = model->GetShapeGUIDLists();
-  const int n = static_cast<int>(lists.size());
-  ZUNOConversionStageEvent stage(ZUNOString(texts.stage), n, 0.5, true);
-  if (n > 0) KELMEventBus::Fire(stage);
-  CreateMemoryArraysForViz();
-
+  const ZUNOResult selected = ProcessShapeGUIDs(model);
+  jt::ShapeLoadSteps steps;
+  steps.preRead = [this] { CreateMemoryArraysForViz(); };
+  steps.readSegment = [this](int index) { return CreateMemoryReaderForSegment(index, nullptr); };
+  steps.readShape = [this, lumvex](_GUID& guid, ZUNOJTReader* reader) {
+    return lumvex ? ReadLODLumvexSegment(guid, reader) : ReadLODSegment(guid, reader);
+  };
   ZUNOJTTocSegment* toc = GetTocHandle().get();
-  const int entries = toc ? toc->GetEntryCount() : 0;
-  for (int i = 0; i < n; ++i) {
-    ZUNODynamicArray<ZUNOJTShapeLODHandle> lods;
-    bool readFailed = false;
-    for (_GUID guid : lists[static_cast<size_t>(i)]) {
-      std::pair<ZUNOJTReaderMemory*, int> entry(nullptr, -1);
-      if (auto* held = guidToLoadedSegment_.Lookup(guid)) {
-        entry = *held;
-        held->first = nullptr;  // consumed: the reader is deleted below
-      }
-      std::unique_ptr<ZUNOJTReaderMemory> memory(entry.first);
-      if (!memory) {
-        if (entry.second < 0 || entry.second >= entries) {
-          readFailed = true;
-          break;
-        }
-        memory.reset(CreateMemoryReaderForSegment(entry.second, nullptr));
-        if (!memory) {
-          readFailed = true;
-          break;
-        }
-      }
-      int type = 0, length = 0;
-      _GUID segment;
-      ZUNOJTTools::ReadSegHeader(memory.get(), type, length, segment);
-      ZUNOJTShapeLODHandle lod = lumvex ? ReadLODLumvexSegment(guid, memory.get()) : ReadLODSegment(guid, memory.get());
-      if (lod.IsValid()) lods.Add(lod);
-      memory.reset();
-      if (auto* held = guidToLoadedSegment_.Lookup(guid))
-        *held = {nullptr, entry.second};
-      else
-        guidToLoadedSegment_.Insert(guid, {nullptr, entry.second});
-    }
-    if (!lods.IsEmpty()) {
-      // A failed read later in the list stays a failure: what was read is kept.
-      if (!readFailed) result = jt::kOk;
-      model->AddShape(lods);
-    }
-    if (readFailed) result = jt::kFailure;
-    if (result == jt::kFailure) break;
-    ZUNOStartTranslateEntityEvent::Fire(ZUNOString(texts.stage), ZUNOString(texts.entity), i);
-    result = jt::kOk;
-  }
-  if (result == jt::kOk) {
-    if (lumvex)
-      model->SetLumvexIsProcessed(true);
-    else
-      model->SetVisualizationIsProcessed(true);
-  }
-  if (n > 0) {
-    stage.SetFinished();
-    KELMEventBus::Fire(stage);
-  }
-  return result;
+  return jt::LoadShapeGroups(*model, lumvex, selected, toc ? toc->GetEntryCount() : 0, guidToLoadedSegment_, steps);
 }
 
 ZUNOResult ZUNOJTReaderFile::ProcessShapeGUIDs(ZUNOJTDataDoc* model) {
-  ZUNOResult result = jt::kFailure;
-  if (!model) return result;
-  std::vector<std::vector<_GUID>>& lists = model->GetShapeGUIDLists();
-  if (lists.empty() && model->GetFlagLSGFromFile()) {
-    ZUNOJTLSGData* lsg = model->GetLSGData();
-    ZUNOJTBaseNodeData* root = lsg ? lsg->GetRoot() : nullptr;
-    if (!root) return jt::kFailure;
-    result = root->GetAllShapeGUIDsAndAttributes(lists, model->GetShapeAttributeMap());
-  } else {
-    const std::vector<std::vector<_GUID>> copy = lists;
-    const int count = static_cast<int>(copy.size());
-    int chosen = ZUNOOptionUtils::GetIntValue(ZUNOJTOptions::_pLODIdentifier);
-    if (chosen > count || chosen < 1) chosen = 1;
-    if (count == 0) return jt::kFailure;
-    lists.assign(1, copy[static_cast<size_t>(chosen - 1)]);
-    const std::vector<_GUID>& kept = lists.front();
-    ZUNOJTDataDoc::ShapeAttributeMap narrowed;
-    model->GetShapeAttributeMap().ForEach([&](const _GUID& guid, const std::shared_ptr<ZUNOJTShapeAttributes>& a) {
-      if (std::find(kept.begin(), kept.end(), guid) != kept.end()) narrowed.Insert(guid, a);
-    });
-    model->GetShapeAttributeMap() = narrowed;
-    // This path reports failure; the loader then needs a first list that yields a shape LOD.
-  }
-  if (shapeLODGuids_.empty()) AddShapeGUIDs(lists);
+  if (!model) return jt::kFailure;
+  const ZUNOResult result = jt::SelectShapeGUIDs(*model);
+  if (shapeLODGuids_.empty()) AddShapeGUIDs(model->GetShapeGUIDLists());
   return result;
 }
 
@@ -882,20 +619,8 @@ void ZUNOJTReaderFile::CreateMemoryArraysForViz() {
   PopulateIndexVsGUIDMap();
   FILE* file = nullptr;
   if (!fileHandle_.IsValid() || fileHandle_->GetFilePointer(file, ZUNOFile::kOpenRead) != 0 || !file) return;
-  // Segments follow each other in the file: a large stream buffer turns the
-  // many small reads into a few.
-  std::setvbuf(file, nullptr, _IOFBF, kPreReadBuffer);
-  // Ascending index is ascending file offset: the table is sorted.
-  for (const auto& [index, guid] : tocIndexToGuid_) {
-    auto* held = guidToLoadedSegment_.Lookup(guid);
-    if (held && held->first) continue;
-    int at = index;
-    ZUNOJTReaderMemory* memory = CreateMemoryReaderForSegment(at, file);
-    if (held)
-      *held = {memory, index};
-    else
-      guidToLoadedSegment_.Insert(guid, {memory, index});
-  }
+  jt::PreReadSegments(file, tocIndexToGuid_, guidToLoadedSegment_,
+                      [this](int& index, FILE* f) { return CreateMemoryReaderForSegment(index, f); });
   fileHandle_->Close();
 }
 
@@ -907,26 +632,7 @@ ZUNOJTReaderMemory* ZUNOJTReaderFile::CreateMemoryReaderForSegment(int& index, F
     if (fileHandle_->GetFilePointer(file, ZUNOFile::kOpenRead) != 0 || !file) return nullptr;
     opened = true;
   }
-  const TOCEntry& entry = toc->GetEntries()[index];
-  struct stat st;
-  const uint64_t size = fstat(fileno(file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
-  ZUNOJTReaderMemory* memory = nullptr;
-  // The segment is bounded by the file; the memory reader holds at most INT32_MAX bytes.
-  if (entry.segmentOffset < size && entry.segmentOffset <= static_cast<uint64_t>(LLONG_MAX)) {
-    const uint64_t length = std::min<uint64_t>(entry.segmentLength, size - entry.segmentOffset);
-    const off_t offset = static_cast<off_t>(entry.segmentOffset);
-    // Segments read in offset order usually follow each other: no seek then.
-    if (length > 0 && length <= static_cast<uint64_t>(INT32_MAX) &&
-        (ftello(file) == offset || fseeko(file, offset, SEEK_SET) == 0)) {
-      unsigned char* buffer = static_cast<unsigned char*>(JTMemoryAlloc(length));
-      const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), file);
-      // A short read gives a reader over the bytes that were read.
-      if (got > 0)
-        memory = new ZUNOJTReaderMemory(buffer, static_cast<int>(got), GetMajorVersion(), GetMinorVersion());
-      else
-        JTMemoryFree(buffer);
-    }
-  }
+  ZUNOJTReaderMemory* memory = jt::ReadSegmentIntoMemory(toc, index, file, GetMajorVersion(), GetMinorVersion());
   if (opened) fileHandle_->Close();
   return memory;
 }
@@ -940,126 +646,17 @@ ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadLODLumvexSegment(_GUID& guid, ZUNOJTR
 }
 
 ZUNOJTShapeLODHandle ZUNOJTReaderFile::ReadShapeLODSegment(_GUID& guid, ZUNOJTReader* reader, bool bytesMode) {
-  ZUNOJTShapeLODHandle result;
-  if (!reader) return result;
-  const _GUID allOnes = ZUNOJTSegment::AllOnesGuid();
-  ZUNOJTElementHeader header(0xFF, &allOnes, 0);
-  header.Read(reader);
-  const _GUID type = header.GetObjectTypeGuid();
-  if (type != jt::kTriStripSetLODGuid && type != jt::kPolygonSetLODGuid) return result;
-  // A shape that cannot be decoded is dropped; the others still load.
-  const char* failure = nullptr;
-  std::string message;
-  try {
-    ZUNOJTShapeLOD* lod = makeShapeLOD_ ? makeShapeLOD_(type, bytesMode) : new ZUNOJTShapeLOD(type, bytesMode);
-    result = ZUNOJTShapeLODHandle(lod);
-    lod->SetSegmentGUID(guid);
-    lod->Read(reader);
-    if (reader->HasOverrun()) failure = ZUNOJTReadProblemText();
-  } catch (const Zk_Exception& e) {
-    message = e.what();
-    failure = message.c_str();
-  } catch (const std::bad_alloc&) {
-    failure = ZUNOJTReadProblemText();
-  } catch (bool) {
-    failure = ZUNOJTReadProblemText();
-  }
-  if (failure) {
-    ZUNOErrorEvent::Fire(failure);
-    result = ZUNOJTShapeLODHandle();
-  }
-  return result;
+  return jt::ReadShapeLODElement(guid, reader, bytesMode, makeShapeLOD_);
 }
-
-namespace {
-// Reads n XT bytes from the payload and writes them to path; false when the
-// payload is short, the file cannot be opened or the write is short.
-bool CopyXTBytes(ZUNOJTReader* payload, int n, const ZUNOFilePath& path) {
-  if (n <= 0 || payload->GetRemaining() < static_cast<uint64_t>(n)) return false;
-  std::vector<unsigned char> bytes(static_cast<size_t>(n));
-  payload->ReadBytesMemCpy(n, bytes.data());
-  if (payload->HasOverrun()) return false;
-  FILE* f = path.OpenFile("wb");
-  if (!f) return false;
-  const bool full = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && full;
-}
-}  // namespace
 
 bool ZUNOJTReaderFile::WriteXTData(const ZUNOFilePath& path, const _GUID& guid) {
-  std::unique_ptr<ZUNOJTReader> payload(ZUNOJTTools::ReadEleHeaderZLIB(true, this));
-  if (!payload) return false;
-  ZUNOJTReader* r = payload.get();
-  const int major = GetMajorVersion();
-  r->ReadInt32();  // element length
-  r->ReadGuid();   // object type
-  r->ReadByte();   // base type
-  if (major >= 9) r->ReadInt32();  // object ID
   int type = 0;
   segmentGuidToType_.Find(guid, type);
-  bool ok = false;
-  if (major < 10) {
-    for (int i = 0; i < (major == 9 ? 4 : 3); ++i) r->ReadInt32();
-    const int n = r->ReadInt32();
-    ok = !r->HasOverrun() && CopyXTBytes(r, n, path);
-  } else {
-    r->ReadByte();  // version
-    ZUNODynamicArray<int> ints;
-    ZUNODynamicArray<double> doubles;
-    if (type == jt::kSegmentMultiXTBrep) {
-      for (int i = 0; i < 3; ++i) r->ReadInt32();
-      if (r->ReadByte() == 0 && r->ReadUInt32() != 0) ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, ints, doubles);
-      const int n = r->ReadInt32();
-      ok = !r->HasOverrun() && CopyXTBytes(r, n, path);
-    } else if (r->ReadByte() != 0) {
-      const uint32_t c = r->ReadUInt32();
-      if (c != 0 && !r->HasOverrun()) {
-        ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, ints, doubles);
-        ZUNOHashList<int> ids;
-        const int take = static_cast<int>(std::min<uint64_t>(c, static_cast<uint64_t>(ints.GetSize())));
-        for (int i = 0; i < take; ++i) ids.Add(ints[i]);
-        guidToBodyIds_.Insert(guid, ids);
-      }
-      r->ReadInt32();
-      r->ReadGuid();
-      ok = c > 0 && !r->HasOverrun();
-    } else {
-      for (int i = 0; i < 3; ++i) r->ReadInt32();
-      r->ReadByte();
-      const int n = r->ReadInt32();
-      // Bytes announced past the payload's end leave the packets unplaced.
-      const bool placed = !r->HasOverrun() && (n <= 0 || r->GetRemaining() >= static_cast<uint64_t>(n));
-      if (n > 0 && placed) ok = CopyXTBytes(r, n, path);
-      if (placed && !r->HasOverrun()) {
-        ZUNODynamicArray<int> first, second;
-        ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, first, doubles);
-        ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, second, doubles);
-        ZUNOJTCADTag* tag = new ZUNOJTCADTag(first, second);
-        if (!guidToCADTag_.Insert(guid, tag)) delete tag;
-      }
-    }
-  }
-  return ok;
+  return jt::WriteXTData(this, type, guid, path, guidToBodyIds_, guidToCADTag_);
 }
 
 bool ZUNOJTReaderFile::ProcessXTData(_GUID& guid, ZUNODynamicArray<ZUNOTemporaryFile*>& files) {
-  ZUNOTemporaryFile* file = new ZUNOTemporaryFile(ZUNOFilePath(), __FILE__, __LINE__);
-  const ZUNOFilePath path = file->GetPath();
-  bool ok = false;
-  try {
-    ok = !path.IsEmpty() && WriteXTData(path, guid);
-  } catch (const Zk_Exception&) {
-    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
-  } catch (const std::bad_alloc&) {
-    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
-  }
-  if (ok) {
-    files.Add(file);
-  } else {
-    if (!path.IsEmpty()) std::remove(ZUNOFilePath::ToNative(path.GetPath()).c_str());
-    delete file;
-  }
-  return ok;
+  return jt::WriteXTTemporaryFile([&](const ZUNOFilePath& path) { return WriteXTData(path, guid); }, files);
 }
 
 void ZUNOJTReaderFile::ProcessXTBrep(ZUNOJTDataDoc* model, ZUNODynamicArray<_GUID> guids,
@@ -1129,25 +726,7 @@ int ZUNOJTReaderFile::IsJTOrXTBrep(ZUNODynamicArray<_GUID>& guids) {
 }
 
 ZUNOResult ZUNOJTReaderFile::LinkJTBrepAndVisualization(ZUNOJTVisualEntityHandle& root, ZUNOJTDataDoc* model) {
-  if (!root.get()) return jt::kFailure;
-  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
-  ZUNOResult result = root->GetChildrens(children);
-  if (children.GetSize() == 0) return jt::kFailure;
-  const ZUNODynamicArray<ZUNODynamicArray<int>>& groups = root->GetGroupChildIndices();
-  ZUNOJTDataDoc::BodyFaceColorData colours(static_cast<size_t>(groups.GetSize()));
-  for (int b = 0; b < groups.GetSize(); ++b) {
-    for (int j = 0; j < groups[b].GetSize(); ++j) {
-      const int k = groups[b][j];
-      if (k < 0 || k >= children.GetSize() || !children[k].get()) continue;
-      ZUNOJTVisualEntityHandle child = children[k];
-      RestoreMeshes(child, colours[static_cast<size_t>(b)]);
-    }
-  }
-  if (model) {
-    model->SetBodyFaceColorData(colours);
-    model->SetVisualizationIsProcessed(true);
-  }
-  return result;
+  return jt::LinkBodyFaceColours(root, model);
 }
 
 void ZUNOJTReaderFile::ProcessJTBrep(ZUNOJTData* model, ZUNODynamicArray<_GUID> guids) {
@@ -1166,27 +745,8 @@ void ZUNOJTReaderFile::ProcessJTBrep(ZUNOJTData* model, ZUNODynamicArray<_GUID> 
     if (!buffer_.IsValid() || offset >= buffer_->GetFileSize()) continue;
     Seek(offset);
     read = true;
-    ZUNOJTBrepData* brep = nullptr;
-    try {
-      int segType = 0, segLength = 0;
-      _GUID header;
-      ZUNOJTTools::ReadSegHeader(this, segType, segLength, header);
-      brep = new ZUNOJTBrepData();
-      ZUNOJTTools::ReadData(this, brep, nullptr, type);
-      brep->SetSegmentGUID(header);
-      ZUNODynamicArray<int> a1, a2, a3;
-      brep->GetCADTagArrays(a1, a2, a3);
-      ZUNOJTCADTag* tag = new ZUNOJTCADTag(a2, a3);
-      if (!guidToCADTag_.Insert(header, tag)) delete tag;
-    } catch (const Zk_Exception&) {
-      ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
-      delete brep;
-      continue;
-    } catch (const std::bad_alloc&) {
-      ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
-      delete brep;
-      continue;
-    }
+    ZUNOJTBrepData* brep = jt::ReadJTBrepSegment(this, type, guidToCADTag_);
+    if (!brep) continue;
     if (type == jt::kSegmentJTBrep) model->AddBrep(brep);
     else model->AddWireFrame(brep);
   }
