@@ -39,6 +39,15 @@ public:
     ++count_;
     return true;
   }
+  // The same for values that move (a map that owns its values); a key
+  // already present leaves value with the caller.
+  bool Insert(const K& key, V&& value) {
+    if (FindEntry(key)) return false;
+    if (static_cast<float>(count_ + 1) > load_ * static_cast<float>(slots_.size())) Rehash(slots_.size() * 2);
+    slots_[SlotOf(key)].emplace_back(key, std::move(value));
+    ++count_;
+    return true;
+  }
   bool Find(const K& key, V& out) const {
     const Entry* e = FindEntry(key);
     if (!e) return false;

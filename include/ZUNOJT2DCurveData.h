@@ -8,6 +8,8 @@
 // not cover answers -1, count 0 or null. Arrays handed out come from
 // JTMemoryAlloc; the caller releases them with JTMemoryFree.
 #pragma once
+#include <memory>
+
 #include "JTMemory.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTExport.h"
@@ -66,8 +68,8 @@ private:
   ZUNODynamicArray<double> boxCorners_;
   ZUNODynamicArray<int> uvCurveIndices_, uvCurveCodes_;
   int curveCount_;
-  nonTrivialKnotVector* knotCategories_;
+  std::unique_ptr<nonTrivialKnotVector> knotCategories_;
   ZUNODynamicArray<int> baseTypes_, degrees_, ctpCounts_, dimensions_, reserved_;
-  ctpntWeight* weights_;
+  std::unique_ptr<ctpntWeight> weights_;
   ZUNODynamicArray<double> controlPoints_, knots_;
 };

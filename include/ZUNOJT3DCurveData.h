@@ -6,6 +6,8 @@
 // arrays do not cover answers -1, count 0 or null. Arrays handed out come from
 // JTMemoryAlloc; the caller releases them with JTMemoryFree.
 #pragma once
+#include <memory>
+
 #include "JTMemory.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTExport.h"
@@ -51,8 +53,8 @@ private:
   bool PointOffset(int i, bool rationalOnly, int64_t& offset) const;
 
   int curveCount_;
-  nonTrivialKnotVector* knotCategories_;
+  std::unique_ptr<nonTrivialKnotVector> knotCategories_;
   ZUNODynamicArray<int> baseTypes_, degrees_, ctpCounts_, dimensions_, reserved_;
-  ctpntWeight* weights_;
+  std::unique_ptr<ctpntWeight> weights_;
   ZUNODynamicArray<double> controlPoints_, knots_;
 };

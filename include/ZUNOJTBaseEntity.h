@@ -13,7 +13,7 @@ class ZUNOJT_EXPORT ZUNOJTBaseEntity : public ZUNOReferenceCount {
 public:
   ZUNOJT_MEMORY_OPERATORS
   explicit ZUNOJTBaseEntity(int objectId = -1) : objectId_(objectId) {}
-  ZUNOJTBaseEntity(const ZUNOJTBaseEntity& o) : ZUNOReferenceCount(o), objectId_(o.objectId_), objectType_(o.objectType_) {}
+  ZUNOJTBaseEntity(const ZUNOJTBaseEntity&) = default;  // a copy starts without references
   ~ZUNOJTBaseEntity() override = default;
 
   virtual int GetObjectType() const { return objectType_; }

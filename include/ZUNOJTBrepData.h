@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "JTMemory.h"
 #include "ZUNODynamicArray.h"
@@ -81,11 +82,11 @@ public:
   void ReadPointGeometricData(ZUNOJTReader* reader);
 
   // Owned by the holder; null for a section that was absent.
-  ZUNOJTTopologyData* GetTopology() const { return topology_; }
-  ZUNOJTSurfaceData* GetSurface() const { return surface_; }
-  ZUNOJT2DCurveData* Get2DCurve() const { return curve2D_; }
-  ZUNOJT3DCurveData* Get3DCurve() const { return curve3D_; }
-  ZUNOJTPointData* GetPointsData() const { return points_; }
+  ZUNOJTTopologyData* GetTopology() const { return topology_.get(); }
+  ZUNOJTSurfaceData* GetSurface() const { return surface_.get(); }
+  ZUNOJT2DCurveData* Get2DCurve() const { return curve2D_.get(); }
+  ZUNOJT3DCurveData* Get3DCurve() const { return curve3D_.get(); }
+  ZUNOJTPointData* GetPointsData() const { return points_.get(); }
 
   // Replaces the three arrays by copies of CAD-tag arrays 1, 2, 3.
   void GetCADTagArrays(ZUNODynamicArray<int>& a1, ZUNODynamicArray<int>& a2, ZUNODynamicArray<int>& a3) const;
@@ -121,11 +122,11 @@ private:
   int32_t surfaceCount_, mcsCurveCount_, pcsCurveCount_, pointCount_;
   int32_t degenerateEdgeCount_, degenerateCoedgeCount_, initVertexCount_;
   double surfaceArea_;
-  ZUNOJT3DCurveData* curve3D_;
-  ZUNOJT2DCurveData* curve2D_;
-  ZUNOJTSurfaceData* surface_;
-  ZUNOJTPointData* points_;
-  ZUNOJTTopologyData* topology_;
+  std::unique_ptr<ZUNOJT3DCurveData> curve3D_;
+  std::unique_ptr<ZUNOJT2DCurveData> curve2D_;
+  std::unique_ptr<ZUNOJTSurfaceData> surface_;
+  std::unique_ptr<ZUNOJTPointData> points_;
+  std::unique_ptr<ZUNOJTTopologyData> topology_;
   ZUNODynamicArray<int> freeCurve1_, freeCurve2_;
   ZUNODynamicArray<int> cadTag1_, cadTag2_, cadTag3_;
 };

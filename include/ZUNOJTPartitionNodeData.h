@@ -1,13 +1,15 @@
 // Partition node (type 1): the root of a file's scene graph, or a reference
 // to an external JT file by name. Of its element only the file name is kept.
 #pragma once
+#include <memory>
+
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTTypes.h"
 #include "ZUNOUnit.h"
 
 class ZUNOJT_EXPORT ZUNOJTPartitionNodeData : public ZUNOJTGroupNodeData {
 public:
-  ZUNOJTPartitionNodeData() : ZUNOJTGroupNodeData(jt::kNodePartition) {}
+  ZUNOJTPartitionNodeData();
   // The copy owns a copy of the file name and shares the external root; the
   // document behind that root stays with the partition that opened it.
   ZUNOJTPartitionNodeData(const ZUNOJTPartitionNodeData& other);
@@ -19,7 +21,7 @@ public:
   // path component; out untouched when no name was read.
   void GetFileName(ZUNOString& out) const;
   // Null until read.
-  const MbString* GetFileNameRecord() const { return fileName_; }
+  const MbString* GetFileNameRecord() const { return fileName_.get(); }
 
   // The unit of the partition's own per-file model, else of the external
   // root's; false without either.
@@ -49,12 +51,12 @@ public:
   ZUNOResult IsFileExist(ZUNOString& dir, ZUNOString& sub, ZUNOString& name, ZUNOFilePath& out);
 
 protected:
-  MbString* fileName_ = nullptr;
+  std::unique_ptr<MbString> fileName_;
   ZUNOJTBaseNodeData* externalRoot_ = nullptr;
   ZUNOString expectedPath_;
   bool reused_ = false;
   ZUNOString storedPath_;
-  // The document this partition opened, whatever its load gave; deleted with
-  // the partition. Reused documents stay with the partition that opened them.
-  ZUNOJTDocument* ownedDocument_ = nullptr;
+  // The document this partition opened, whatever its load gave. Reused
+  // documents stay with the partition that opened them.
+  std::unique_ptr<ZUNOJTDocument> ownedDocument_;
 };

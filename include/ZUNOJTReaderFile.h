@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
   // Does not open the file; first is kept but not consulted, quiet silences
   // the summary row of the parse.
   ZUNOJTReaderFile(const ZUNOFileHandle& file, bool first, bool quiet);
-  // Copying would release the owned CAD tags, meta data and memory readers twice.
+  // The reader owns its CAD tags, meta data and memory readers.
   ZUNOJTReaderFile(const ZUNOJTReaderFile&) = delete;
   ZUNOJTReaderFile& operator=(const ZUNOJTReaderFile&) = delete;
   ~ZUNOJTReaderFile() override;
@@ -175,7 +176,9 @@ public:
     partNameToShapeGuids_.Find(name, guids);
   }
   // The reader keeps ownership of the record.
-  void GetCADTagFromGUID(const _GUID& guid, ZUNOJTCADTag*& tag) const { guidToCADTag_.Find(guid, tag); }
+  void GetCADTagFromGUID(const _GUID& guid, ZUNOJTCADTag*& tag) const {
+    if (const std::unique_ptr<ZUNOJTCADTag>* held = guidToCADTag_.Lookup(guid)) tag = held->get();
+  }
   void GetBodyIDFromGUID(const _GUID& guid, ZUNOHashList<int>& ids) const { guidToBodyIds_.Find(guid, ids); }
 
   // Adds to the snapshot what this reader knows of the segments it names:
@@ -252,10 +255,10 @@ private:
   bool quiet_;
   std::vector<_GUID> shapeLODGuids_;
   ZUNOHashMap<ZUNOString, ZUNODynamicArray<_GUID>, ZUNOStringHash> partNameToShapeGuids_;
-  ZUNOJTGUIDMap<ZUNOJTCADTag*> guidToCADTag_;           // owned
+  ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTCADTag>> guidToCADTag_;
   ZUNOJTGUIDMap<ZUNOHashList<int>> guidToBodyIds_;
   std::vector<MetaDataSegment> metaDataSegments_;
-  ZUNOJTGUIDMap<ZUNOJTMetaData*> guidToMetaData_;       // owned
+  ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTMetaData>> guidToMetaData_;
   ZUNOJTGUIDMap<std::pair<ZUNOJTReaderMemory*, int>> guidToLoadedSegment_;  // readers owned
   std::map<int, _GUID> tocIndexToGuid_;
   // Makes the shape LODs of the loaders (tests put stand-ins here); null: ZUNOJTShapeLOD.

@@ -4,6 +4,7 @@
 // per-file model's shape lookup. Held through ZUNOJTShapeLODHandle.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ZUNODefaultVisualizationNormalsArray.h"
@@ -97,7 +98,7 @@ public:
   unsigned char GetTextureCoordBinding() const { return textureBinding_; }
   unsigned char GetColorBinding() const { return colorBinding_; }
 
-  ZUNOJTDualVFMesh* GetMesh() const { return mesh_; }
+  ZUNOJTDualVFMesh* GetMesh() const { return mesh_.get(); }
   // Deletes the decoded mesh (the LOD then reports no mesh faces).
   void ReleaseMesh();
 
@@ -191,7 +192,7 @@ private:
   unsigned char* normalBytes_ = nullptr;
   int64_t normalBytesSize_ = 0;
   ZUNOJTReader* reader_ = nullptr;
-  ZUNOJTDualVFMesh* mesh_ = nullptr;
+  std::unique_ptr<ZUNOJTDualVFMesh> mesh_;
   ZUNOHashMap<signed char, Data> fieldTypes_;
   ZUNOHashMap<signed char, signed char> fieldComponents_;
   bool bytesMode_;

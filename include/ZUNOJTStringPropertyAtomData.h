@@ -1,6 +1,8 @@
 // String property atom (type 1): the character record as read and its text,
 // which ends at the first 0 unit.
 #pragma once
+#include <memory>
+
 #include "ZUNOJTBasePropertyAtomData.h"
 #include "ZUNOJTTypes.h"
 #include "ZUNOString.h"
@@ -25,9 +27,9 @@ public:
   const ZUNOString& GetValue() const { return value_; }
   void SetValue(const ZUNOString& value) { value_ = value; }
   // Null until read.
-  const MbString* GetCharacterRecord() const { return record_; }
+  const MbString* GetCharacterRecord() const { return record_.get(); }
 
 private:
-  MbString* record_ = nullptr;
+  std::unique_ptr<MbString> record_;
   ZUNOString value_;
 };

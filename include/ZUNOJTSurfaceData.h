@@ -6,6 +6,8 @@
 // arrays do not cover answers -1, count 0 or null. Arrays handed out come from
 // JTMemoryAlloc; the caller releases them with JTMemoryFree.
 #pragma once
+#include <memory>
+
 #include "JTMemory.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTExport.h"
@@ -65,10 +67,10 @@ private:
   void GetKnot(int i, bool uDirection, int& cursor, int& count, double*& knots, int*& multiplicities) const;
 
   int surfaceCount_;
-  nonTrivialKnotVector* uKnotCategories_;
-  nonTrivialKnotVector* vKnotCategories_;
+  std::unique_ptr<nonTrivialKnotVector> uKnotCategories_;
+  std::unique_ptr<nonTrivialKnotVector> vKnotCategories_;
   ZUNODynamicArray<int> baseTypes_, uDegrees_, vDegrees_, uCtpCounts_, vCtpCounts_, dimensions_, reserved_;
-  ctpntWeight* weights_;
+  std::unique_ptr<ctpntWeight> weights_;
   ZUNODynamicArray<double> controlPoints_, uKnots_, vKnots_;
   int majorVersion_;
 };

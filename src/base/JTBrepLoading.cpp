@@ -1,5 +1,6 @@
 #include "JTBrepLoading.h"
 
+#include <memory>
 #include <new>
 
 #include "JTCheck.h"
@@ -9,7 +10,7 @@
 #include "ZUNOJTTools.h"
 
 ZUNOJTBrepData* jt::ReadJTBrepSegment(ZUNOJTReader* reader, int segmentType,
-                                      ZUNOJTGUIDMap<ZUNOJTCADTag*>& cadTags) {
+                                      ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTCADTag>>& cadTags) {
   ZUNOJTBrepData* brep = nullptr;
   try {
     int segType = 0, segLength = 0;
@@ -20,8 +21,7 @@ ZUNOJTBrepData* jt::ReadJTBrepSegment(ZUNOJTReader* reader, int segmentType,
     brep->SetSegmentGUID(header);
     ZUNODynamicArray<int> a1, a2, a3;
     brep->GetCADTagArrays(a1, a2, a3);
-    ZUNOJTCADTag* tag = new ZUNOJTCADTag(a2, a3);
-    if (!cadTags.Insert(header, tag)) delete tag;
+    cadTags.Insert(header, std::make_unique<ZUNOJTCADTag>(a2, a3));
   } catch (const Zk_Exception&) {
     ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
     delete brep;

@@ -1,5 +1,7 @@
 // JT B-rep (type 2) and wireframe (type 18) segments read on demand.
 #pragma once
+#include <memory>
+
 #include "ZUNOJTGUIDKey.h"
 
 class ZUNOJTBrepData;
@@ -13,6 +15,6 @@ namespace jt {
 // (its second and third CAD-tag arrays) in cadTags under that GUID; a GUID
 // already there keeps its tag. A segment whose reading fails fires the error
 // event and gives null, nothing filed.
-ZUNOJTBrepData* ReadJTBrepSegment(ZUNOJTReader* reader, int segmentType, ZUNOJTGUIDMap<ZUNOJTCADTag*>& cadTags);
+ZUNOJTBrepData* ReadJTBrepSegment(ZUNOJTReader* reader, int segmentType, ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTCADTag>>& cadTags);
 
 }  // namespace jt

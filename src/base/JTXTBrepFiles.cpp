@@ -33,7 +33,7 @@ bool CopyXTBytes(ZUNOJTReader* payload, int n, const ZUNOFilePath& path) {
 }  // namespace
 
 bool jt::WriteXTData(ZUNOJTReader* reader, int segmentType, const _GUID& guid, const ZUNOFilePath& path,
-                     ZUNOJTGUIDMap<ZUNOHashList<int>>& bodyIds, ZUNOJTGUIDMap<ZUNOJTCADTag*>& cadTags) {
+                     ZUNOJTGUIDMap<ZUNOHashList<int>>& bodyIds, ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTCADTag>>& cadTags) {
   std::unique_ptr<ZUNOJTReader> payload(ZUNOJTTools::ReadEleHeaderZLIB(true, reader));
   if (!payload) return false;
   ZUNOJTReader* r = payload.get();
@@ -79,8 +79,7 @@ bool jt::WriteXTData(ZUNOJTReader* reader, int segmentType, const _GUID& guid, c
         ZUNODynamicArray<int> first, second;
         ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, first, doubles);
         ZUNOJTTools::CodecLocal(r, 0, PredictorNULL, second, doubles);
-        ZUNOJTCADTag* tag = new ZUNOJTCADTag(first, second);
-        if (!cadTags.Insert(guid, tag)) delete tag;
+        cadTags.Insert(guid, std::make_unique<ZUNOJTCADTag>(first, second));
       }
     }
   }

@@ -38,13 +38,9 @@ double* DomainSide(int r, const double* uRange, const double* vRange) {
 }  // namespace
 
 ZUNOJT2DCurveData::ZUNOJT2DCurveData()
-    : domainLoopFlag_(0), boxLoopFlag_(0), uvCurveFlag_(0), curveCount_(0), knotCategories_(nullptr),
-      weights_(nullptr) {}
+    : domainLoopFlag_(0), boxLoopFlag_(0), uvCurveFlag_(0), curveCount_(0) {}
 
-ZUNOJT2DCurveData::~ZUNOJT2DCurveData() {
-  delete knotCategories_;
-  delete weights_;
-}
+ZUNOJT2DCurveData::~ZUNOJT2DCurveData() = default;
 
 int ZUNOJT2DCurveData::GetCu2DBaseType(int i) const { return jt::EntityEntry(baseTypes_, curveCount_, i); }
 int ZUNOJT2DCurveData::GetCu2DDegree(int i) const { return jt::EntityEntry(degrees_, curveCount_, i); }
@@ -133,5 +129,5 @@ double* ZUNOJT2DCurveData::GetCu2DWeights(int i) const {
     if (ctpCounts_[j] < 0) return nullptr;
     if (j < dimensions_.GetSize() && dimensions_[j] == kRationalDimension) first += ctpCounts_[j];
   }
-  return jt::WeightsFrom(weights_, first, ctpCounts_[i]);
+  return jt::WeightsFrom(weights_.get(), first, ctpCounts_[i]);
 }

@@ -10,12 +10,9 @@ constexpr int kPlainDimension = 3;
 constexpr int kRationalDimension = 4;
 }  // namespace
 
-ZUNOJT3DCurveData::ZUNOJT3DCurveData() : curveCount_(0), knotCategories_(nullptr), weights_(nullptr) {}
+ZUNOJT3DCurveData::ZUNOJT3DCurveData() : curveCount_(0) {}
 
-ZUNOJT3DCurveData::~ZUNOJT3DCurveData() {
-  delete knotCategories_;
-  delete weights_;
-}
+ZUNOJT3DCurveData::~ZUNOJT3DCurveData() = default;
 
 int ZUNOJT3DCurveData::GetCu3DBaseType(int i) const { return jt::EntityEntry(baseTypes_, curveCount_, i); }
 int ZUNOJT3DCurveData::GetCu3DDegrees(int i) const { return jt::EntityEntry(degrees_, curveCount_, i); }
@@ -76,5 +73,5 @@ double* ZUNOJT3DCurveData::GetCu3DWeights(int i) const {
     return nullptr;
   int64_t first = 0;
   if (!PointOffset(i, true, first)) return nullptr;
-  return jt::WeightsFrom(weights_, first, ctpCounts_[i]);
+  return jt::WeightsFrom(weights_.get(), first, ctpCounts_[i]);
 }

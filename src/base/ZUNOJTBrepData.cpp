@@ -71,28 +71,15 @@ void ReadWeights(ZUNOJTReader* reader, ctpntWeight& record) {
   for (int i = 0; i < n; ++i) record.weights.Insert(numbers[i], weights[i]);
 }
 
-template <typename T>
-void Replace(T*& slot, T* fresh) {
-  delete slot;
-  slot = fresh;
-}
-
 }  // namespace
 
 ZUNOJTBrepData::ZUNOJTBrepData()
     : kind_(0), colour_{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX}, layer_(-1), version_(0), segmentGuid_{},
       regionCount_(0), shellCount_(0), faceCount_(0), loopCount_(0), coedgeCount_(0), edgeCount_(0),
       vertexCount_(0), surfaceCount_(0), mcsCurveCount_(0), pcsCurveCount_(0), pointCount_(0),
-      degenerateEdgeCount_(0), degenerateCoedgeCount_(0), initVertexCount_(0), surfaceArea_(0.0),
-      curve3D_(nullptr), curve2D_(nullptr), surface_(nullptr), points_(nullptr), topology_(nullptr) {}
+      degenerateEdgeCount_(0), degenerateCoedgeCount_(0), initVertexCount_(0), surfaceArea_(0.0) {}
 
-ZUNOJTBrepData::~ZUNOJTBrepData() {
-  delete curve3D_;
-  delete curve2D_;
-  delete surface_;
-  delete points_;
-  delete topology_;
-}
+ZUNOJTBrepData::~ZUNOJTBrepData() = default;
 
 void ZUNOJTBrepData::Read(ZUNOJTReader* reader) {
   if (!reader) return;
@@ -138,7 +125,7 @@ void ZUNOJTBrepData::ReadFreeCurve(ZUNOJTReader* reader) {
     }
   }
   if (mcsCurveCount_ != 0) {
-    Replace(curve3D_, new ZUNOJT3DCurveData());
+    curve3D_.reset(new ZUNOJT3DCurveData());
     Read3DCompressedCurveData(reader);
     curve3D_->curveCount_ = mcsCurveCount_;
   }
@@ -186,7 +173,7 @@ void ZUNOJTBrepData::ReadCompressedCADTagData(ZUNOJTReader* reader) {
 
 void ZUNOJTBrepData::ReadTopologyData(ZUNOJTReader* reader) {
   if (!reader) return;
-  Replace(topology_, new ZUNOJTTopologyData());
+  topology_.reset(new ZUNOJTTopologyData());
   topology_->regionCount_ = regionCount_;
   topology_->shellCount_ = shellCount_;
   topology_->faceCount_ = faceCount_;
@@ -262,22 +249,22 @@ void ZUNOJTBrepData::ReadVerticesTopologyData(ZUNOJTReader* reader) {
 void ZUNOJTBrepData::ReadGeometricData(ZUNOJTReader* reader) {
   if (!reader) return;
   if (surfaceCount_ > 0) {
-    Replace(surface_, new ZUNOJTSurfaceData(reader->GetMajorVersion()));
+    surface_.reset(new ZUNOJTSurfaceData(reader->GetMajorVersion()));
     surface_->surfaceCount_ = surfaceCount_;
     ReadSurfacesGeometricData(reader);
   }
   if (pcsCurveCount_ > 0) {
-    Replace(curve2D_, new ZUNOJT2DCurveData());
+    curve2D_.reset(new ZUNOJT2DCurveData());
     curve2D_->curveCount_ = pcsCurveCount_;
     ReadPCSCurvesGeometricData(reader);
   }
   if (mcsCurveCount_ > 0) {
-    Replace(curve3D_, new ZUNOJT3DCurveData());
+    curve3D_.reset(new ZUNOJT3DCurveData());
     curve3D_->curveCount_ = mcsCurveCount_;
     ReadMCSCurvesGeometricData(reader);
   }
   if (pointCount_ >= 1) {
-    Replace(points_, new ZUNOJTPointData());
+    points_.reset(new ZUNOJTPointData());
     ReadPointGeometricData(reader);
   }
 }
@@ -290,7 +277,7 @@ void ZUNOJTBrepData::ReadSurfacesGeometricData(ZUNOJTReader* reader) {
   ReadNURBSSurfaceControlPointCounts(reader);
   IntPacket(reader, EntityPredictor(reader), surface_->dimensions_);
   IntPacket(reader, Lag1, surface_->reserved_);
-  Replace(surface_->weights_, new ctpntWeight());
+  surface_->weights_.reset(new ctpntWeight());
   ReadWeights(reader, *surface_->weights_);
   ReadNURBSSurfaceControlPoints(reader);
   ReadNURBSSurfaceKnotVectors(reader);
@@ -298,8 +285,8 @@ void ZUNOJTBrepData::ReadSurfacesGeometricData(ZUNOJTReader* reader) {
 
 void ZUNOJTBrepData::ReadNonTrivialKnotVectorNURBSSurfaceIndices(ZUNOJTReader* reader) {
   if (!reader || !surface_) return;
-  Replace(surface_->uKnotCategories_, new nonTrivialKnotVector());
-  Replace(surface_->vKnotCategories_, new nonTrivialKnotVector());
+  surface_->uKnotCategories_.reset(new nonTrivialKnotVector());
+  surface_->vKnotCategories_.reset(new nonTrivialKnotVector());
   ReadKnotCategories(reader, *surface_->uKnotCategories_, IndexPredictor(reader));
   ReadKnotCategories(reader, *surface_->vKnotCategories_, IndexPredictor(reader));
 }
@@ -353,14 +340,14 @@ void ZUNOJTBrepData::ReadTrivialPCSCurves(ZUNOJTReader* reader) {
 void ZUNOJTBrepData::Read2DCompressedCurveData(ZUNOJTReader* reader) {
   if (!reader || !curve2D_) return;
   ZUNOJT2DCurveData& c = *curve2D_;
-  Replace(c.knotCategories_, new nonTrivialKnotVector());
+  c.knotCategories_.reset(new nonTrivialKnotVector());
   ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader));
   IntPacket(reader, EntityPredictor(reader), c.baseTypes_);
   IntPacket(reader, EntityPredictor(reader), c.degrees_);
   IntPacket(reader, EntityPredictor(reader), c.ctpCounts_);
   IntPacket(reader, EntityPredictor(reader), c.dimensions_);
   IntPacket(reader, EntityPredictor(reader), c.reserved_);
-  Replace(c.weights_, new ctpntWeight());
+  c.weights_.reset(new ctpntWeight());
   ReadWeights(reader, *c.weights_);
   DoublePacket(reader, c.controlPoints_);
   DoublePacket(reader, c.knots_);
@@ -376,14 +363,14 @@ void ZUNOJTBrepData::ReadMCSCurvesGeometricData(ZUNOJTReader* reader) { Read3DCo
 void ZUNOJTBrepData::Read3DCompressedCurveData(ZUNOJTReader* reader) {
   if (!reader || !curve3D_) return;
   ZUNOJT3DCurveData& c = *curve3D_;
-  Replace(c.knotCategories_, new nonTrivialKnotVector());
+  c.knotCategories_.reset(new nonTrivialKnotVector());
   ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader));
   IntPacket(reader, EntityPredictor(reader), c.baseTypes_);
   IntPacket(reader, EntityPredictor(reader), c.degrees_);
   IntPacket(reader, EntityPredictor(reader), c.ctpCounts_);
   IntPacket(reader, EntityPredictor(reader), c.dimensions_);
   IntPacket(reader, EntityPredictor(reader), c.reserved_);
-  Replace(c.weights_, new ctpntWeight());
+  c.weights_.reset(new ctpntWeight());
   ReadWeights(reader, *c.weights_);
   DoublePacket(reader, c.controlPoints_);
   DoublePacket(reader, c.knots_);

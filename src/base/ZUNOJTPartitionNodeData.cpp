@@ -14,19 +14,18 @@
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNONumFormatter.h"
 
+ZUNOJTPartitionNodeData::ZUNOJTPartitionNodeData() : ZUNOJTGroupNodeData(jt::kNodePartition) {}
+
 ZUNOJTPartitionNodeData::ZUNOJTPartitionNodeData(const ZUNOJTPartitionNodeData& other)
     : ZUNOJTGroupNodeData(other),
-      fileName_(CopyMbString(other.fileName_)),
+      fileName_(CopyMbString(other.fileName_.get())),
       externalRoot_(other.externalRoot_),
       expectedPath_(other.expectedPath_),
       // The document behind the external root belongs to the source partition.
       reused_(true),
       storedPath_(other.storedPath_) {}
 
-ZUNOJTPartitionNodeData::~ZUNOJTPartitionNodeData() {
-  delete fileName_;
-  delete ownedDocument_;
-}
+ZUNOJTPartitionNodeData::~ZUNOJTPartitionNodeData() = default;
 
 void ZUNOJTPartitionNodeData::ReadPartitionNodeData(ZUNOJTReader* reader, const _GUID& objectType) {
   if (!reader) return;
@@ -34,8 +33,7 @@ void ZUNOJTPartitionNodeData::ReadPartitionNodeData(ZUNOJTReader* reader, const 
   int major = reader->GetMajorVersion();
   if (major >= 10) reader->ReadChar();  // version
   int32_t flags = reader->ReadInt32();
-  delete fileName_;
-  fileName_ = reader->ReadMbString();
+  fileName_.reset(reader->ReadMbString());
   for (int i = 0; i < 6; ++i) reader->ReadSingle();  // transformed bounding box
   reader->ReadSingle();                              // area
   for (int i = 0; i < 6; ++i) reader->ReadInt32();   // vertex, node and polygon count ranges
@@ -171,7 +169,7 @@ ZUNOJTDocument* ZUNOJTPartitionNodeData::ReadNodeFromAFile(ZUNOString& trimmed, 
         }
       } else {
         doc = new ZUNOJTDocument(true, false);
-        ownedDocument_ = doc;
+        ownedDocument_.reset(doc);
         opened = true;
         doc->SetFilePathVsDocumentMap(map);
         if (map) map->Insert(stored, doc);

@@ -45,19 +45,7 @@
 ZUNOJTReaderFile::ZUNOJTReaderFile(const ZUNOFileHandle& file, bool first, bool quiet)
     : filePath_(file.GetFilePath()), fileHandle_(file), first_(first), quiet_(quiet) {}
 
-ZUNOJTReaderFile::~ZUNOJTReaderFile() {
-  guidToCADTag_.ForEach([](const _GUID&, ZUNOJTCADTag*& tag) {
-    delete tag;
-    tag = nullptr;
-  });
-  guidToCADTag_.Clear();
-  guidToMetaData_.ForEach([](const _GUID&, ZUNOJTMetaData*& meta) {
-    delete meta;
-    meta = nullptr;
-  });
-  guidToMetaData_.Clear();
-  CleanGUIDMemMap();
-}
+ZUNOJTReaderFile::~ZUNOJTReaderFile() { CleanGUIDMemMap(); }
 
 void ZUNOJTReaderFile::CleanGUIDMemMap() {
   guidToLoadedSegment_.ForEach([](const _GUID&, std::pair<ZUNOJTReaderMemory*, int>& entry) {
@@ -298,9 +286,9 @@ void ZUNOJTReaderFile::PopulateGUIDVsMetaData() {
   if (!guidToMetaData_.IsEmpty() || ZUNOMProcSystemBase::IsChildProcess() || !jt::UserDefinedAttributesOn()) return;
   const bool opened = GetBinaryBuffer();
   for (const MetaDataSegment& segment : metaDataSegments_) {
-    ZUNOJTMetaData* meta = ReadLateLoadedMetaDataAt(segment.offset, nullptr);
-    // The first object of a GUID stays; the one not kept is not leaked.
-    if (meta && !guidToMetaData_.Insert(segment.guid, meta)) delete meta;
+    std::unique_ptr<ZUNOJTMetaData> meta(ReadLateLoadedMetaDataAt(segment.offset, nullptr));
+    // The first object of a GUID stays.
+    if (meta) guidToMetaData_.Insert(segment.guid, std::move(meta));
   }
   if (opened) ReleaseBinaryBuffer();
 }
@@ -544,8 +532,9 @@ void ZUNOJTReaderFile::AttachMetaData(ZUNOJTBaseNodeData* owner, ZUNOJTBaseNodeD
   if (!reader) return;
   const bool onOwner = owner->GetNodeType() == jt::kNodePartition || child->GetNodeType() != jt::kNodeMeta;
   for (const auto& pair : owner->GetMetaDataGUIDsVsName()) {
-    ZUNOJTMetaData* meta = nullptr;
-    if (!reader->guidToMetaData_.Find(pair.first, meta) || !meta) continue;
+    const std::unique_ptr<ZUNOJTMetaData>* held = reader->guidToMetaData_.Lookup(pair.first);
+    if (!held || !*held) continue;
+    ZUNOJTMetaData* meta = held->get();
     meta->SetName(pair.second);
     ZUNOPropertyContainerHandle properties;
     meta->GetJTUserProperties(properties);

@@ -60,7 +60,6 @@ ZUNOJTShapeLOD::ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o)
 ZUNOJTShapeLOD::~ZUNOJTShapeLOD() {
   fieldTypes_.Clear();
   fieldComponents_.Clear();
-  delete mesh_;
   SetVertexBytes(nullptr, 0);
   SetNormalBytes(nullptr, 0);
 }
@@ -111,10 +110,7 @@ void ZUNOJTShapeLOD::SetNormalBytes(unsigned char* bytes, int64_t size) {
   normalBytesSize_ = bytes ? size : 0;
 }
 
-void ZUNOJTShapeLOD::ReleaseMesh() {
-  delete mesh_;
-  mesh_ = nullptr;
-}
+void ZUNOJTShapeLOD::ReleaseMesh() { mesh_.reset(); }
 
 namespace {
 // Clears the LOD's reader however Read ends.
@@ -209,9 +205,7 @@ void ZUNOJTShapeLOD::ReadTopoMeshTopologicallyComressedLODData(ZUNOJTReader* rea
 
 void ZUNOJTShapeLOD::ReadTopologicallyCompressedRepData(ZUNOJTReader* reader) {
   if (!reader) return;
-  ZUNOJTDualVFMesh* mesh = DecodeTopologicallyCompressedRepData(reader);
-  delete mesh_;
-  mesh_ = mesh;
+  mesh_.reset(DecodeTopologicallyCompressedRepData(reader));
   ReadTopologicallyCompressedVertexRecords(reader);
 }
 

@@ -6,16 +6,15 @@
 #include "ZUNOJTVersionFields.h"
 
 ZUNOJTStringPropertyAtomData::ZUNOJTStringPropertyAtomData(const ZUNOJTStringPropertyAtomData& other)
-    : ZUNOJTBasePropertyAtomData(other), record_(CopyMbString(other.record_)), value_(other.value_) {}
+    : ZUNOJTBasePropertyAtomData(other), record_(CopyMbString(other.record_.get())), value_(other.value_) {}
 
-ZUNOJTStringPropertyAtomData::~ZUNOJTStringPropertyAtomData() { delete record_; }
+ZUNOJTStringPropertyAtomData::~ZUNOJTStringPropertyAtomData() = default;
 
 void ZUNOJTStringPropertyAtomData::ReadStringPropertyData(ZUNOJTReader* reader) {
   if (!reader) return;
   ReadBasePropetryData(reader);
   jt::ReadClassVersion(reader);
-  delete record_;
-  record_ = reader->ReadMbString();
+  record_.reset(reader->ReadMbString());
   if (!record_) return;
   // A zero-terminated copy, so that the text ends at the first 0 unit.
   int n = record_->units ? record_->count : 0;

@@ -11,14 +11,9 @@ constexpr int kPlainDimension = 3;
 }  // namespace
 
 ZUNOJTSurfaceData::ZUNOJTSurfaceData(int majorVersion)
-    : surfaceCount_(0), uKnotCategories_(nullptr), vKnotCategories_(nullptr), weights_(nullptr),
-      majorVersion_(majorVersion) {}
+    : surfaceCount_(0), majorVersion_(majorVersion) {}
 
-ZUNOJTSurfaceData::~ZUNOJTSurfaceData() {
-  delete uKnotCategories_;
-  delete vKnotCategories_;
-  delete weights_;
-}
+ZUNOJTSurfaceData::~ZUNOJTSurfaceData() = default;
 
 int ZUNOJTSurfaceData::GetSurfaceBaseType(int i) const { return jt::EntityEntry(baseTypes_, surfaceCount_, i); }
 int ZUNOJTSurfaceData::GetUdegrees(int i) const { return jt::EntityEntry(uDegrees_, surfaceCount_, i); }
@@ -43,11 +38,11 @@ bool ZUNOJTSurfaceData::IsNonTrivialKnots(const nonTrivialKnotVector* record, in
 }
 
 bool ZUNOJTSurfaceData::IsNonTrivialUKnots(int i, int& category) const {
-  return IsNonTrivialKnots(uKnotCategories_, i, category);
+  return IsNonTrivialKnots(uKnotCategories_.get(), i, category);
 }
 
 bool ZUNOJTSurfaceData::IsNonTrivialVKnots(int i, int& category) const {
-  return IsNonTrivialKnots(vKnotCategories_, i, category);
+  return IsNonTrivialKnots(vKnotCategories_.get(), i, category);
 }
 
 bool ZUNOJTSurfaceData::ValidSurface(int i) const {
@@ -125,7 +120,7 @@ double* ZUNOJTSurfaceData::GetSurfWeights(int i) const {
   int64_t first = 0;
   if (!PointOffset(i, true, first)) return nullptr;
   const int64_t nu = uCtpCounts_[i], nv = vCtpCounts_[i];
-  double* fileOrder = jt::WeightsFrom(weights_, first, nu * nv);
+  double* fileOrder = jt::WeightsFrom(weights_.get(), first, nu * nv);
   if (!fileOrder || (uDegrees_[i] <= 1 && vDegrees_[i] <= 1)) return fileOrder;
   double* out = jt::AllocDoubles(nu * nv);
   for (int64_t u = 0; u < nu; ++u)

@@ -91,18 +91,18 @@ TEST(BrepSurfaceGetters, Weights) {
   w->weights.Insert(1, 3.0);
   w->weights.Insert(2, 0.5);
   w->weights.Insert(5, 2.0);
-  *BrepTestAccess::Of(f.s, true).weights = w;
+  BrepTestAccess::Of(f.s, true).weights->reset(w);
   EXPECT_EQ(Take(f.s.GetSurfWeights(0), 2), (std::vector<double>{1.0, 3.0}));
   EXPECT_EQ(f.s.GetSurfWeights(1), nullptr);
   // File order (0.5, 1, 1, 2, 1, 1) handed out V fastest.
   EXPECT_EQ(Take(f.s.GetSurfWeights(2), 6), (std::vector<double>{0.5, 1.0, 1.0, 1.0, 2.0, 1.0}));
 
   Surfaces linear(10, 1, 1);
-  *BrepTestAccess::Of(linear.s, true).weights = new ctpntWeight(*w);
+  BrepTestAccess::Of(linear.s, true).weights->reset(new ctpntWeight(*w));
   EXPECT_EQ(Take(linear.s.GetSurfWeights(2), 6), (std::vector<double>{0.5, 1.0, 1.0, 2.0, 1.0, 1.0}));
 
   Surfaces empty(10);
-  *BrepTestAccess::Of(empty.s, true).weights = new ctpntWeight();
+  BrepTestAccess::Of(empty.s, true).weights->reset(new ctpntWeight());
   EXPECT_EQ(Take(empty.s.GetSurfWeights(2), 6), std::vector<double>(6, 1.0));
 }
 
@@ -239,7 +239,7 @@ TEST(BrepCurveGetters, WeightsCountRationalPointsOnly) {
   Fill(*p.ctpCounts, {2, 5, 3});
   Fill(*p.dimensions, {3, 2, 3});
   p.controlPoints->Resize(20);
-  *p.weights = new ctpntWeight();
+  p.weights->reset(new ctpntWeight());
   (*p.weights)->weights.Insert(2, 0.25);
   (*p.weights)->weights.Insert(4, 4.0);
   EXPECT_EQ(Take(pcs.GetCu2DWeights(2), 3), (std::vector<double>{0.25, 1.0, 4.0}));
@@ -253,7 +253,7 @@ TEST(BrepCurveGetters, WeightsCountRationalPointsOnly) {
   Fill(*m.ctpCounts, {2, 1, 3});
   Fill(*m.dimensions, {4, 3, 4});
   NumberedPoints(*m.controlPoints, 6, 3);
-  *m.weights = new ctpntWeight();
+  m.weights->reset(new ctpntWeight());
   (*m.weights)->weights.Insert(3, 9.0);
   EXPECT_EQ(Take(mcs.GetCu3DWeights(2), 3), (std::vector<double>{1.0, 9.0, 1.0}));
   EXPECT_EQ(mcs.GetCu3DWeights(1), nullptr);

@@ -32,14 +32,13 @@ void Install(BrepTestAccess::Nurbs a, const Entity& e, int ctpValues) {
   a.knots->Clear();
   for (double k : e.stored) a.knots->Add(k);
   a.controlPoints->Resize(ctpValues);
-  delete *a.categories;
-  *a.categories = nullptr;
+  a.categories->reset();
   if (e.category >= 0) {
     auto* rec = new nonTrivialKnotVector();
     rec->flags = {0, 0, 0, 0};
     rec->flags[e.category] = 1;
     rec->sets[e.category].Add(0);
-    *a.categories = rec;
+    a.categories->reset(rec);
   }
 }
 

@@ -75,10 +75,9 @@ protected:
     auto& list = ZUNOJTReaderFileTestAccess::MetaDataSegments(*reader);
     for (auto [segment, guid] : offsetAndGuid) list.push_back({offsets[segment], SegmentGuid(guid)});
   }
-  ZUNOJTGUIDMap<ZUNOJTMetaData*>& Map() { return ZUNOJTReaderFileTestAccess::MetaData(*reader); }
+  ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTMetaData>>& Map() { return ZUNOJTReaderFileTestAccess::MetaData(*reader); }
   _GUID ElementOf(uint32_t guid) {
-    ZUNOJTMetaData* m = nullptr;
-    Map().Find(SegmentGuid(guid), m);
+    ZUNOJTMetaData* m = ZUNOJTReaderFileTestAccess::MetaDataOf(*reader, SegmentGuid(guid));
     return m ? m->GetElementGUID() : _GUID{};
   }
 
@@ -243,10 +242,10 @@ protected:
   void SetUp() override {
     reader = std::make_unique<ZUNOJTReaderFile>(ZUNOFileHandle(), true, true);
     for (uint32_t i = 1; i <= 2; ++i) {
-      auto* m = new ZUNOJTMetaData();
+      auto m = std::make_unique<ZUNOJTMetaData>();
       containers[i - 1] = ZUNOPropertyContainerHandle(new ZUNOPropertyContainer({}, ZUNOString("c")));
       ZUNOJTMetaDataTestAccess::SetUserProperties(*m, containers[i - 1]);
-      ZUNOJTReaderFileTestAccess::MetaData(*reader).Insert(SegmentGuid(i), m);
+      ZUNOJTReaderFileTestAccess::MetaData(*reader).Insert(SegmentGuid(i), std::move(m));
     }
   }
   static ZUNOPropertyContainerHandle DefProperties(const ZUNOJTBaseNodeData* n) {
@@ -255,8 +254,7 @@ protected:
     return h;
   }
   static std::string NameOf(ZUNOJTReaderFile& r, uint32_t guid) {
-    ZUNOJTMetaData* m = nullptr;
-    ZUNOJTReaderFileTestAccess::MetaData(r).Find(SegmentGuid(guid), m);
+    ZUNOJTMetaData* m = ZUNOJTReaderFileTestAccess::MetaDataOf(r, SegmentGuid(guid));
     ZUNOString name;
     if (m) m->GetName(name);
     return name.toUTF8();
@@ -344,8 +342,9 @@ TEST(IdentifierMaps, ShapeGuidsPartNamesAndGetters) {
   r.GetGUIDFromPName(name, out);
   EXPECT_TRUE(out == first);
 
-  auto* tag = new ZUNOJTCADTag({1}, {2});
-  ZUNOJTReaderFileTestAccess::CADTags(r).Insert(SegmentGuid(1), tag);
+  auto owned = std::make_unique<ZUNOJTCADTag>(ZUNODynamicArray<int>{1}, ZUNODynamicArray<int>{2});
+  ZUNOJTCADTag* tag = owned.get();
+  ZUNOJTReaderFileTestAccess::CADTags(r).Insert(SegmentGuid(1), std::move(owned));
   ZUNOJTCADTag* gotTag = reinterpret_cast<ZUNOJTCADTag*>(0x1);
   r.GetCADTagFromGUID(SegmentGuid(2), gotTag);
   EXPECT_EQ(gotTag, reinterpret_cast<ZUNOJTCADTag*>(0x1));
@@ -411,9 +410,9 @@ TEST(MetaDataThroughTheDocument, PreProcessFillsTheReadersMap) {
     EXPECT_EQ(doc.DoPreProcess(), 0u);
     auto& map = ZUNOJTReaderFileTestAccess::MetaData(*doc.GetJTReader());
     EXPECT_EQ(map.GetSize(), option ? 2 : 0);
-    ZUNOJTMetaData* m = nullptr;
     if (option) {
-      ASSERT_TRUE(map.Find(SegmentGuid(2), m));
+      ZUNOJTMetaData* m = ZUNOJTReaderFileTestAccess::MetaDataOf(*doc.GetJTReader(), SegmentGuid(2));
+      ASSERT_TRUE(m);
       EXPECT_EQ(m->GetElementGUID(), kElementC);
     }
     ZUNOJTOptions::ResetForTest();

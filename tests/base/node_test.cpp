@@ -370,7 +370,7 @@ public:
   // The partition that opens the document of a root owns it.
   void Adopt(ZUNOJTBaseNodeData* root) {
     externalRoot_ = root;
-    ownedDocument_ = root->GetJTDocument();
+    ownedDocument_.reset(root->GetJTDocument());
   }
 };
 }  // namespace

@@ -61,8 +61,8 @@ TEST(ReaderFile, BinaryBufferOpensOnceAndReleases) {
 // (checked by the leak sanitizer).
 TEST(ReaderFile, DestructorReleasesOwnedObjects) {
   auto r = std::make_unique<ZUNOJTReaderFile>(ZUNOFileHandle(), false, true);
-  ZUNOJTReaderFileTestAccess::CADTags(*r).Insert(guidN(1), new ZUNOJTCADTag({1, 2}, {3}));
-  ZUNOJTReaderFileTestAccess::MetaData(*r).Insert(guidN(2), new ZUNOJTMetaData());
+  ZUNOJTReaderFileTestAccess::CADTags(*r).Insert(guidN(1), std::make_unique<ZUNOJTCADTag>(ZUNODynamicArray<int>{1, 2}, ZUNODynamicArray<int>{3}));
+  ZUNOJTReaderFileTestAccess::MetaData(*r).Insert(guidN(2), std::make_unique<ZUNOJTMetaData>());
   auto* mem = new ZUNOJTReaderMemory(static_cast<unsigned char*>(JTMemoryAlloc(8)), 8, 10, 0);
   ZUNOJTReaderFileTestAccess::LoadedSegments(*r).Insert(guidN(3), {mem, 4});
   ZUNOJTReaderFileTestAccess::LoadedSegments(*r).Insert(guidN(4), {nullptr, -1});

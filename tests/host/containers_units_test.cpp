@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ZUNODynamicArray.h"
 #include "ZUNOHashMap.h"
 #include "ZUNOMaterialAttribute.h"
@@ -49,6 +51,22 @@ TEST(HostHashMap, SizingRehashRefusalAndClear) {
   // Other requested sizes follow trunc(n / 0.75) + 1.
   struct { int expected, slots; } sizes[] = {{1, 2}, {3, 5}, {24, 33}, {100, 134}};
   for (const auto& c : sizes) EXPECT_EQ((ZUNOHashMap<int, int>(c.expected).GetSlotCount()), c.slots) << c.expected;
+}
+
+// A map that owns its values: they move in, survive rehashing, and a refused
+// insert leaves the value with the caller.
+TEST(HostHashMap, OwnsMoveOnlyValues) {
+  ZUNOHashMap<int, std::unique_ptr<int>> m(1, 0.75f);
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(m.Insert(i, std::make_unique<int>(i * 10)));
+  auto refused = std::make_unique<int>(-1);
+  EXPECT_FALSE(m.Insert(3, std::move(refused)));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(*refused, -1);
+  for (int i = 0; i < 10; ++i) {
+    const std::unique_ptr<int>* held = m.Lookup(i);
+    ASSERT_TRUE(held && *held);
+    EXPECT_EQ(**held, i * 10);
+  }
 }
 
 TEST(HostUnitValue, NamesAndChildUnits) {

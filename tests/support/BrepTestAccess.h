@@ -1,6 +1,8 @@
 // Test-side access to the stored arrays of the B-rep data objects, so getter
 // tests can build exact fixtures without going through the packet codecs.
 #pragma once
+#include <memory>
+
 #include "ZUNOJT2DCurveData.h"
 #include "ZUNOJT3DCurveData.h"
 #include "ZUNOJTBrepData.h"
@@ -14,13 +16,13 @@ struct BrepTestAccess {
   // One NURBS entity kind's per-entity arrays, as the fixtures fill them.
   struct Nurbs {
     int* count;
-    nonTrivialKnotVector** categories;
+    std::unique_ptr<nonTrivialKnotVector>* categories;
     ZUNODynamicArray<int>* baseTypes;
     ZUNODynamicArray<int>* degrees;
     ZUNODynamicArray<int>* ctpCounts;
     ZUNODynamicArray<int>* dimensions;
     ZUNODynamicArray<int>* reserved;
-    ctpntWeight** weights;
+    std::unique_ptr<ctpntWeight>* weights;
     ZUNODynamicArray<double>* controlPoints;
     ZUNODynamicArray<double>* knots;
   };
@@ -57,13 +59,13 @@ struct BrepTestAccess {
   }
 
   static const nonTrivialKnotVector* Categories(const ZUNOJTSurfaceData& s, bool u) {
-    return u ? s.uKnotCategories_ : s.vKnotCategories_;
+    return (u ? s.uKnotCategories_ : s.vKnotCategories_).get();
   }
-  static const nonTrivialKnotVector* Categories(const ZUNOJT2DCurveData& c) { return c.knotCategories_; }
-  static const nonTrivialKnotVector* Categories(const ZUNOJT3DCurveData& c) { return c.knotCategories_; }
-  static const ctpntWeight* Weights(const ZUNOJTSurfaceData& s) { return s.weights_; }
-  static const ctpntWeight* Weights(const ZUNOJT2DCurveData& c) { return c.weights_; }
-  static const ctpntWeight* Weights(const ZUNOJT3DCurveData& c) { return c.weights_; }
+  static const nonTrivialKnotVector* Categories(const ZUNOJT2DCurveData& c) { return c.knotCategories_.get(); }
+  static const nonTrivialKnotVector* Categories(const ZUNOJT3DCurveData& c) { return c.knotCategories_.get(); }
+  static const ctpntWeight* Weights(const ZUNOJTSurfaceData& s) { return s.weights_.get(); }
+  static const ctpntWeight* Weights(const ZUNOJT2DCurveData& c) { return c.weights_.get(); }
+  static const ctpntWeight* Weights(const ZUNOJT3DCurveData& c) { return c.weights_.get(); }
   static const ZUNODynamicArray<double>& ControlPoints(const ZUNOJTSurfaceData& s) { return s.controlPoints_; }
   static const ZUNODynamicArray<double>& Knots(const ZUNOJTSurfaceData& s, bool u) { return u ? s.uKnots_ : s.vKnots_; }
   static const ZUNODynamicArray<double>& ControlPoints(const ZUNOJT2DCurveData& c) { return c.controlPoints_; }

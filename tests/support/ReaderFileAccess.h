@@ -3,8 +3,13 @@
 #include "ZUNOJTReaderFile.h"
 
 struct ZUNOJTReaderFileTestAccess {
-  static ZUNOJTGUIDMap<ZUNOJTCADTag*>& CADTags(ZUNOJTReaderFile& r) { return r.guidToCADTag_; }
-  static ZUNOJTGUIDMap<ZUNOJTMetaData*>& MetaData(ZUNOJTReaderFile& r) { return r.guidToMetaData_; }
+  static ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTCADTag>>& CADTags(ZUNOJTReaderFile& r) { return r.guidToCADTag_; }
+  static ZUNOJTGUIDMap<std::unique_ptr<ZUNOJTMetaData>>& MetaData(ZUNOJTReaderFile& r) { return r.guidToMetaData_; }
+  // The meta data held for a GUID, or null.
+  static ZUNOJTMetaData* MetaDataOf(ZUNOJTReaderFile& r, const _GUID& guid) {
+    const std::unique_ptr<ZUNOJTMetaData>* held = r.guidToMetaData_.Lookup(guid);
+    return held ? held->get() : nullptr;
+  }
   static ZUNOJTGUIDMap<std::pair<ZUNOJTReaderMemory*, int>>& LoadedSegments(ZUNOJTReaderFile& r) {
     return r.guidToLoadedSegment_;
   }

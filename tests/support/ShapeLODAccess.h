@@ -9,8 +9,7 @@
 struct ZUNOJTShapeLODTestAccess {
   // The LOD takes ownership of mesh.
   static void SetMesh(ZUNOJTShapeLOD& lod, ZUNOJTDualVFMesh* mesh) {
-    delete lod.mesh_;
-    lod.mesh_ = mesh;
+    lod.mesh_.reset(mesh);
   }
   static void SetJT8Bindings(ZUNOJTShapeLOD& lod, uint8_t normal, uint8_t texture, uint8_t colour,
                              uint8_t bitsPerVertex) {

@@ -1,0 +1,33 @@
+// The copy constructors written by hand name each member they copy (deep
+// copies, members a copy must not take over). A member added to one of these
+// classes, or to a base class, changes the class's size and stops this file
+// from compiling: copy the new member in the copy constructor (or state there
+// why a copy leaves it out), then write the new size here.
+#include <gtest/gtest.h>
+
+#include "ZUNOJTMultiProcStruct.h"
+#include "ZUNOJTOccurrenceData.h"
+#include "ZUNOJTPartitionNodeData.h"
+#include "ZUNOJTPrimitiveSet.h"
+#include "ZUNOJTShapeLOD.h"
+#include "ZUNOJTStringPropertyAtomData.h"
+#include "ZUNOJTVisualEntity.h"
+#include "ZUNOJTWireHarness.h"
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+static_assert(sizeof(ZUNOJTShapeLOD) == 392, "ZUNOJTShapeLOD changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTPartitionNodeData) == 504, "ZUNOJTPartitionNodeData changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTStringPropertyAtomData) == 64,
+              "ZUNOJTStringPropertyAtomData changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTVisualEntity) == 144, "ZUNOJTVisualEntity changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTOccurrenceData) == 144, "ZUNOJTOccurrenceData changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTMultiProcStruct) == 376, "ZUNOJTMultiProcStruct changed: check CopyFrom");
+static_assert(sizeof(ZUNOJTWireHarness) == 224, "ZUNOJTWireHarness changed: check its copy constructor");
+static_assert(sizeof(NurbsXYZCurve) == 88, "NurbsXYZCurve changed: check its copy constructor");
+static_assert(sizeof(BundleSpineCurve) == 48, "BundleSpineCurve changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTPrimitiveSet) == 136, "ZUNOJTPrimitiveSet changed: check its copy constructor");
+#endif
+
+}  // namespace
