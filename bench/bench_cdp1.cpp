@@ -58,7 +58,7 @@ void BM_Huffman256Entries(benchmark::State& state) {
   const ByteWriter& packet = HuffmanPacket();
   for (auto _ : state) {
     state.PauseTiming();
-    auto r = cdp2w::reader(packet, 8);
+    auto r = MemReader(packet, 8);
     ZUNODynamicArray<int> ints;
     ZUNODynamicArray<double> doubles;
     state.ResumeTiming();

@@ -66,7 +66,7 @@ template <typename Read>
 void DecodePacket(benchmark::State& state, const ByteWriter& packet, Read read) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto r = cdp2w::reader(packet);
+    auto r = MemReader(packet);
     state.ResumeTiming();
     benchmark::DoNotOptimize(read(r.get()));
   }

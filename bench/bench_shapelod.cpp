@@ -116,7 +116,7 @@ const std::vector<Element>& Elements(const std::string& name) {
     auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(el.segment.size()));
     std::memcpy(copy, el.segment.data(), el.segment.size());
     ZUNOJTReaderMemory r(copy, static_cast<int>(el.segment.size()), el.major, el.minor);
-    r.Seek(24);
+    r.Seek(jt::kSegmentHeaderSize);
     ZUNOJTElementHeader h;
     h.Read(&r);
     el.type = h.GetObjectTypeGuid();

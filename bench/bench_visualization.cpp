@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "RatioReporter.h"
 #include "ReaderFileAccess.h"
@@ -59,7 +60,7 @@ struct Fixture {
     JTFileWriter w = f.Writer();
     for (uint32_t k = 0; k < 2 * kParts; ++k) {
       testjt::ElementStream s(9);
-      s.Element(testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997"), 7,
+      s.Element(jt::kTriStripSetLODGuid, 7,
                 std::vector<uint8_t>(kSegmentData, static_cast<uint8_t>(k)));
       w.AddRawSegment(Shape(k), 6, s.bytes());
       listedBytes += 24 + s.bytes().size();

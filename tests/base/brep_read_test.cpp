@@ -14,6 +14,7 @@
 #include "BrepTestAccess.h"
 #include "BrepWriter.h"
 #include "JTMemory.h"
+#include "TestReaders.h"
 #include "ZUNOException.h"
 #include "ZUNOJTBrepData.h"
 #include "ZUNOJTReaderMemory.h"
@@ -25,10 +26,6 @@ using brepw::kNone;
 using brepw::kNull;
 using brepw::kXor1;
 using Ints = std::vector<int32_t>;
-
-std::unique_ptr<ZUNOJTReaderMemory> ReaderOver(const ByteWriter& w, int major) {
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, 0);
-}
 
 // Bytes after an element, which no reader may consume.
 void Sentinel(ByteWriter& w) { w.u32(0xDEADBEEF); }
@@ -74,7 +71,7 @@ TEST(BrepRead, EnvelopeByVersionWithoutRegions) {
     if (c.major <= 9) w.f64(1).f64(2).f64(3).f64(4);  // CoordF64 and F64, not kept
     ASSERT_EQ(w.size(), c.envelope);
     Sentinel(w);
-    auto r = ReaderOver(w, c.major);
+    auto r = MemReader(w, c.major);
     ZUNOJTBrepData b;
     b.Read(r.get());
     EXPECT_EQ(r->Tell(), c.envelope);
@@ -152,7 +149,7 @@ TEST(BrepRead, Jt10TrailerAndCadTags) {
     ByteWriter w = RegionOnlyElement(c.flag, c.tagCount, tags1, tags2);
     const size_t end = w.size();
     Sentinel(w);
-    auto r = ReaderOver(w, 10);
+    auto r = MemReader(w, 10);
     ZUNOJTBrepData b;
     b.Read(r.get());
     EXPECT_EQ(r->Tell(), end);
@@ -259,7 +256,7 @@ struct Jt10Fixture {
 
 TEST(BrepRead, Jt10ElementRoundTrip) {
   Jt10Fixture f;
-  auto r = ReaderOver(f.bytes, 10);
+  auto r = MemReader(f.bytes, 10);
   ZUNOJTBrepData b;
   b.Read(r.get());
   EXPECT_EQ(r->Tell(), f.end);
@@ -385,7 +382,7 @@ TEST(BrepRead, Jt8And9ElementsThroughVersion1Packets) {
   for (int major : {8, 9}) {
     SCOPED_TRACE(major);
     Jt9Fixture f(major);
-    auto r = ReaderOver(f.bytes, major);
+    auto r = MemReader(f.bytes, major);
     ZUNOJTBrepData b;
     b.Read(r.get());
     EXPECT_EQ(r->Tell(), f.end);
@@ -437,7 +434,7 @@ TEST(BrepRead, Jt8And9ElementsThroughVersion1Packets) {
 
 TEST(BrepRead, ShellBlockFollowsItsCount) {
   Jt10Fixture f(0);
-  auto r = ReaderOver(f.bytes, 10);
+  auto r = MemReader(f.bytes, 10);
   ZUNOJTBrepData b;
   b.Read(r.get());
   EXPECT_EQ(r->Tell(), f.end);
@@ -452,7 +449,7 @@ TEST(BrepRead, EveryPrefixFailsCleanly) {
     SCOPED_TRACE(n);
     ByteWriter prefix;
     prefix.raw(f.bytes.bytes().data(), n);
-    auto r = ReaderOver(prefix, 10);
+    auto r = MemReader(prefix, 10);
     ZUNOJTBrepData b;
     bool threw = false;
     try {
@@ -495,14 +492,14 @@ TEST(BrepRead, HostileCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ByteWriter w = element(c.mcs, c.points);
-    auto r = ReaderOver(w, 10);
+    auto r = MemReader(w, 10);
     ZUNOJTBrepData b;
     if (c.throws) {
       EXPECT_THROW(b.Read(r.get()), Zk_Exception);
       continue;
     }
     for (int i = 0; i < 8; ++i) w.i32(0);  // trailer, flag 0
-    auto r2 = ReaderOver(w, 10);
+    auto r2 = MemReader(w, 10);
     b.Read(r2.get());
     EXPECT_EQ(r2->Tell(), w.size());
     ASSERT_NE(b.Get3DCurve(), nullptr);
@@ -561,7 +558,7 @@ TEST(BrepRead, WireframeElements) {
     ByteWriter w = e.raw();
     const size_t end = w.size();
     Sentinel(w);
-    auto r = ReaderOver(w, c.major);
+    auto r = MemReader(w, c.major);
     ZUNOJTBrepData b;
     b.ReadFreeCurve(r.get());
     EXPECT_EQ(r->Tell(), end);
@@ -598,7 +595,7 @@ TEST(BrepRead, WireframeElements) {
 
 TEST(BrepHolder, CadTagArraysIntoOwnArraysAndDump) {
   ByteWriter w = RegionOnlyElement(1, 2, {5, 6}, {7, 8});
-  auto r = ReaderOver(w, 10);
+  auto r = MemReader(w, 10);
   ZUNOJTBrepData b;
   b.Read(r.get());
   ZUNODynamicArray<int> a{1, 2, 3};

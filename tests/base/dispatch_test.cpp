@@ -7,6 +7,7 @@
 
 #include "ElementWriter.h"
 #include "SceneGraphElements.h"
+#include "TestReaders.h"
 #include "ZUNOJTBaseAttributeData.h"
 #include "ZUNOJTBaseNodeData.h"
 #include "ZUNOJTBasePropertyAtomData.h"
@@ -23,12 +24,6 @@ using testjt::ElementStream;
 
 const JTVersion kVersions[] = {{8, 1, "JT8"}, {9, 5, "JT9"}, {10, 3, "JT10"}};
 const _GUID kUnknown = testjt::GuidFromText("01234567-89ab-cdef-0123-456789abcdef");
-
-std::unique_ptr<ZUNOJTReaderMemory> Reader(const std::vector<uint8_t>& bytes, const JTVersion& v) {
-  ByteWriter w;
-  w.raw(bytes);
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), v.major, v.minor);
-}
 
 enum class Filed { Node, Atom, Attribute };
 
@@ -86,7 +81,7 @@ TEST(Dispatch, EveryRowReachesItsMember) {
       s.Element(row.type, id, sg::Plus(row.data(v, id), kTrailing));
       const size_t end = s.size();
       s.End();
-      auto r = Reader(s.bytes(), v);
+      auto r = MemReader(s.bytes(), v.major, v.minor);
       ZUNOJTLSGData lsg;
       EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg), row.type);
       EXPECT_FALSE(r->HasOverrun());
@@ -123,7 +118,7 @@ TEST(Dispatch, TransformGetsThePayloadLength) {
     SCOPED_TRACE(v.name);
     ElementStream s(v.major);
     s.Element(jt::kTransformAttributeGuid, 41, sg::Transform(v, 41, 0x8421, {2.0, 3.0, 4.0, 9.0}));
-    auto r = Reader(s.bytes(), v);
+    auto r = MemReader(s.bytes(), v.major, v.minor);
     ZUNOJTLSGData lsg;
     ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg);
     auto* t = dynamic_cast<ZUNOJTTransformData*>(lsg.FindAttrByID(41));
@@ -141,7 +136,7 @@ TEST(Dispatch, WrappedElementTakesItsObjectIdByVersion) {
     // JT 8 nodes take their ID from their own data (7); from JT 9 the real
     // header's ID (8) is used, never the wrapper's (99).
     s.Wrapped(jt::kGroupNodeGuid, 99, 8, sg::Group(v, 7, {}, {}));
-    auto r = Reader(s.bytes(), v);
+    auto r = MemReader(s.bytes(), v.major, v.minor);
     ZUNOJTLSGData lsg;
     EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, &lsg), jt::kGroupNodeGuid);
     EXPECT_NE(lsg.FindNodeByID(v.major >= 9 ? 8 : 7), nullptr);
@@ -169,7 +164,7 @@ TEST(Dispatch, BrepElementsOnlyWithAHolder) {
   for (const _GUID& type : {jt::kBrepElementGuid, jt::kWireframeElementGuid}) {
     ElementStream s(9);
     s.Element(type, 1, sg::Plus(type == jt::kBrepElementGuid ? EmptyBrep() : EmptyWireframe(), 9));
-    auto r = Reader(s.bytes(), kVersions[1]);
+    auto r = MemReader(s.bytes(), kVersions[1].major, kVersions[1].minor);
     ZUNOJTBrepData brep;
     ZUNOJTLSGData lsg;
     EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), &brep, &lsg), type);
@@ -179,7 +174,7 @@ TEST(Dispatch, BrepElementsOnlyWithAHolder) {
   // A holder alone skips scene-graph elements.
   ElementStream s(9);
   s.Element(jt::kGroupNodeGuid, 3, sg::Group(kVersions[1], 3, {}, {}));
-  auto r = Reader(s.bytes(), kVersions[1]);
+  auto r = MemReader(s.bytes(), kVersions[1].major, kVersions[1].minor);
   ZUNOJTBrepData brep;
   EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), &brep, nullptr), jt::kGroupNodeGuid);
   EXPECT_EQ(r->GetRemaining(), 0u);
@@ -212,7 +207,7 @@ TEST(SceneGraphSegment, FixtureThroughZlibAndLzma) {
       SCOPED_TRACE(std::string(v.name) + (codec == Codec::Zlib ? " zlib" : " lzma"));
       auto segment = testjt::CompressedData(SceneGraphStream(v), codec);
       segment.insert(segment.end(), {0x11, 0x22});  // the next segment's bytes
-      auto outer = Reader(segment, v);
+      auto outer = MemReader(segment, v.major, v.minor);
       ZUNOJTLSGData lsg;
       ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, &lsg, 1);
       EXPECT_EQ(info.partitionCount, 3);
@@ -236,7 +231,7 @@ TEST(SceneGraphSegment, UncompressedOrBrokenDataFilesNothing) {
   auto zlib = testjt::Compress(stream, Codec::Zlib);
   zlib[zlib.size() / 2] ^= 0x33;
   for (const auto& segment : {testjt::LogicalData(0, 0, stream), testjt::LogicalData(2, 2, zlib)}) {
-    auto outer = Reader(segment, v);
+    auto outer = MemReader(segment, v.major, v.minor);
     ZUNOJTLSGData lsg;
     ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, &lsg, 1);
     EXPECT_EQ(info.partitionCount, 0);
@@ -248,7 +243,7 @@ TEST(SceneGraphSegment, UncompressedOrBrokenDataFilesNothing) {
 
 TEST(SceneGraphSegment, WithoutContainerEveryElementIsSkipped) {
   for (const JTVersion& v : {kVersions[0], kVersions[1]}) {
-    auto outer = Reader(testjt::CompressedData(SceneGraphStream(v), Codec::Zlib), v);
+    auto outer = MemReader(testjt::CompressedData(SceneGraphStream(v), Codec::Zlib), v.major, v.minor);
     ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, 1);
     EXPECT_EQ(info.partitionCount, 3);
     EXPECT_EQ(info.partCount, 2);

@@ -9,6 +9,7 @@
 #include "ElementWriter.h"
 #include "JTElementBoundary.h"
 #include "SceneGraphElements.h"
+#include "TestReaders.h"
 #include "ZUNOJTBrepData.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
@@ -22,12 +23,6 @@ using testjt::ElementStream;
 
 const _GUID kUnknown = testjt::GuidFromText("01234567-89ab-cdef-0123-456789abcdef");
 
-std::unique_ptr<ZUNOJTReaderMemory> Reader(const std::vector<uint8_t>& bytes, int major) {
-  ByteWriter w;
-  w.raw(bytes);
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, major == 8 ? 1 : 5);
-}
-
 TEST(SegmentHeader, ReadsGuidTypeAndLength) {
   ByteWriter w;
   w.u32(0x11223344).u16(0x5566).u16(0x7788);                  // segment GUID
@@ -35,7 +30,7 @@ TEST(SegmentHeader, ReadsGuidTypeAndLength) {
   w.i32(6);                                                    // segment type
   w.i32(1234);                                                 // segment length
   w.u8(0xEE);                                                  // first data byte
-  auto r = Reader(w.bytes(), 9);
+  auto r = MemReader(w.bytes(), 9, 5);
   int type = 0, length = 0;
   _GUID guid{};
   ZUNOJTTools::ReadSegHeader(r.get(), type, length, guid);
@@ -47,10 +42,10 @@ TEST(SegmentHeader, ReadsGuidTypeAndLength) {
 }
 
 struct Version {
-  int major;
+  int major, minor;
   const char* name;
 };
-const Version kVersions[] = {{8, "JT8"}, {9, "JT9"}, {10, "JT10"}};
+const Version kVersions[] = {{8, 1, "JT8"}, {9, 5, "JT9"}, {10, 5, "JT10"}};
 
 TEST(ElementStep, HeaderSizeWrapperAndEndMarker) {
   for (const auto& v : kVersions) {
@@ -62,7 +57,7 @@ TEST(ElementStep, HeaderSizeWrapperAndEndMarker) {
     s.Wrapped(jt::kPartNodeGuid, 100, 9, {1, 2});  // real type returned
     s.End();
     s.Element(kUnknown, 10, {});                 // after the marker, still readable
-    auto r = Reader(s.bytes(), v.major);
+    auto r = MemReader(s.bytes(), v.major, v.minor);
 
     EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), kUnknown);
     EXPECT_EQ(r->Tell(), header + 5);
@@ -129,12 +124,12 @@ TEST(ElementStep, HostileHeadersEndTheStream) {
         bytes.insert(bytes.end(), after.begin(), after.end());
       }
 
-      auto r = Reader(bytes, v.major);
+      auto r = MemReader(bytes, v.major, v.minor);
       r->Seek(good.size());
       EXPECT_EQ(ZUNOJTTools::ReadfullElement(r.get(), nullptr, nullptr), testjt::AllOnes());
       EXPECT_LE(r->Tell(), bytes.size());
 
-      auto outer = Reader(testjt::CompressedData(bytes, Codec::Zlib), v.major);
+      auto outer = MemReader(testjt::CompressedData(bytes, Codec::Zlib), v.major, v.minor);
       ZUNOJTLSGData lsg;
       ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, &lsg, 1);
       EXPECT_EQ(info.partitionCount, 1);
@@ -148,7 +143,7 @@ TEST(ElementStep, HostileHeadersEndTheStream) {
 TEST(ElementStep, SkipsByPayloadClampedToTheData) {
   ElementStream s(9);
   s.Raw(std::vector<uint8_t>(10, 0));
-  auto r = Reader(s.bytes(), 9);
+  auto r = MemReader(s.bytes(), 9, 5);
   r->Seek(4);
   _GUID t = kUnknown;
   ZUNOJTTools::ReadConcreteData(r.get(), t, 0, nullptr, nullptr, 1);
@@ -178,7 +173,7 @@ TEST(SegmentLoop, CountsWithoutSceneGraph) {
       s.Element(jt::kStringAtomGuid, 8, std::vector<uint8_t>(4));
       s.End();
       s.Raw(testjt::PropertyTable({}));
-      auto outer = Reader(testjt::CompressedData(s.bytes(), codec), v.major);
+      auto outer = MemReader(testjt::CompressedData(s.bytes(), codec), v.major, v.minor);
       ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, 1);
       EXPECT_EQ(info.partitionCount, 3);
       EXPECT_EQ(info.partCount, 2);
@@ -193,12 +188,12 @@ TEST(SegmentLoop, OtherTypesAndUncompressedDataReadNothing) {
   auto data = testjt::CompressedData(s.bytes(), Codec::Zlib);
   for (int type : {0, 3, 4, 6, 7}) {
     SCOPED_TRACE(type);
-    auto outer = Reader(data, 9);
+    auto outer = MemReader(data, 9, 5);
     ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), nullptr, nullptr, type);
     EXPECT_EQ(info.partitionCount, 0);
     EXPECT_EQ(outer->Tell(), 0u);
   }
-  auto raw = Reader(testjt::LogicalData(0, 0, s.bytes()), 9);
+  auto raw = MemReader(testjt::LogicalData(0, 0, s.bytes()), 9, 5);
   EXPECT_EQ(ZUNOJTTools::ReadData(raw.get(), nullptr, nullptr, 1).partitionCount, 0);
   EXPECT_EQ(ZUNOJTTools::ReadData(nullptr, nullptr, nullptr, 1).partitionCount, 0);
 }
@@ -220,7 +215,7 @@ TEST(SegmentLoop, BrepSegmentsReadOneElement) {
     ElementStream s(9);
     s.Element(type == 2 ? jt::kBrepElementGuid : jt::kWireframeElementGuid, 1, data.bytes());
     s.Element(jt::kPartitionNodeGuid, 2, sg::Partition({9, 5, "JT9"}, 2, {}, {}));
-    auto outer = Reader(testjt::CompressedData(s.bytes(), Codec::Zlib), 9);
+    auto outer = MemReader(testjt::CompressedData(s.bytes(), Codec::Zlib), 9, 5);
     ZUNOJTBrepData brep;
     ZUNOJTLSGData lsg;
     ZUNOJTToolsProgressTrackingInfo info = ZUNOJTTools::ReadData(outer.get(), &brep, &lsg, type);
@@ -247,7 +242,7 @@ TEST(ElementStep, ReadersStoppingShortOfTheElementEndAreCounted) {
   data.zeros(6);                             // unread by the holder
   ElementStream brepStream(9);
   brepStream.Element(jt::kBrepElementGuid, 1, data.bytes());
-  auto brepSegment = Reader(testjt::CompressedData(brepStream.bytes(), Codec::Zlib), 9);
+  auto brepSegment = MemReader(testjt::CompressedData(brepStream.bytes(), Codec::Zlib), 9, 5);
   jt::ResetElementBoundaryCounts();
   ZUNOJTBrepData brep;
   ZUNOJTTools::ReadData(brepSegment.get(), &brep, nullptr, 2);
@@ -267,7 +262,7 @@ TEST(ElementStep, ReadersStoppingShortOfTheElementEndAreCounted) {
   graph.Element(jt::kStringAtomGuid, 2, sg::StringAtom(v, 2, u"name"));
   graph.End();
   graph.Raw(testjt::PropertyTable({}));
-  auto graphSegment = Reader(testjt::CompressedData(graph.bytes(), Codec::Zlib), 9);
+  auto graphSegment = MemReader(testjt::CompressedData(graph.bytes(), Codec::Zlib), 9, 5);
   jt::ResetElementBoundaryCounts();
   ZUNOJTLSGData lsg;
   ZUNOJTTools::ReadData(graphSegment.get(), nullptr, &lsg, 1);
@@ -281,24 +276,24 @@ TEST(MetaDataSegment, FirstElementGoesToTheMetaData) {
   s.Element(jt::kPMIManagerMetaDataGuid, 2, {});
   auto data = testjt::CompressedData(s.bytes(), Codec::Zlib);
   {
-    auto outer = Reader(data, 9);
+    auto outer = MemReader(data, 9, 5);
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadLateLoadedPropMetaData(outer.get(), &meta);
     EXPECT_EQ(meta.GetElementGUID(), jt::kPropertyProxyMetaDataGuid);
   }
   {
-    auto outer = Reader(data, 9);
+    auto outer = MemReader(data, 9, 5);
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadMetaData(outer.get(), &meta);
     EXPECT_EQ(meta.GetElementGUID(), jt::kPropertyProxyMetaDataGuid);
   }
   {
-    auto outer = Reader(testjt::LogicalData(0, 0, s.bytes()), 9);
+    auto outer = MemReader(testjt::LogicalData(0, 0, s.bytes()), 9, 5);
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadMetaData(outer.get(), &meta);
     EXPECT_EQ(meta.GetElementGUID(), _GUID{});  // nothing handed over
     ZUNOJTTools::ReadMetaData(nullptr, &meta);
-    auto again = Reader(data, 9);
+    auto again = MemReader(data, 9, 5);
     ZUNOJTTools::ReadMetaData(again.get(), nullptr);
   }
 }
@@ -345,7 +340,7 @@ TEST(ReadConcreteMetaData, KeyValueLists) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = Reader(c.bytes, 9);
+    auto r = MemReader(c.bytes, 9, 5);
     ZUNOJTMetaData meta;
     meta.SetName(ZUNOString("(unset)"));
     _GUID t = jt::kPropertyProxyMetaDataGuid;
@@ -364,7 +359,7 @@ TEST(ReadConcreteMetaData, SubNodeStopsBeforeItsValue) {
   ByteWriter w;
   w.mbstring(u"SUBNODE");  // key, no value read
   w.u8(1);                 // would-be value kind
-  auto r = Reader(w.bytes(), 9);
+  auto r = MemReader(w.bytes(), 9, 5);
   _GUID t = jt::kPropertyProxyMetaDataGuid;
   ZUNOJTTools::ReadConcreteMetaData(r.get(), t, nullptr);
   // Key (4 + 14 bytes), then one more counted string from the next byte on:
@@ -375,7 +370,7 @@ TEST(ReadConcreteMetaData, SubNodeStopsBeforeItsValue) {
 TEST(ReadConcreteMetaData, OtherElementOrNegativeCount) {
   auto bytes = PropertyList({{u"Name::", 1, u"x"}});
   {
-    auto r = Reader(bytes, 9);
+    auto r = MemReader(bytes, 9, 5);
     _GUID t = jt::kPMIManagerMetaDataGuid;
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);
@@ -386,7 +381,7 @@ TEST(ReadConcreteMetaData, OtherElementOrNegativeCount) {
     w.mbstring(u"Name::").u8(1).mbstring(u"first");  // a named key
     w.i32(-4);                                       // a key of negative count ends the list
     w.mbstring(u"tail");
-    auto r = Reader(w.bytes(), 9);
+    auto r = MemReader(w.bytes(), 9, 5);
     _GUID t = jt::kPropertyProxyMetaDataGuid;
     ZUNOJTMetaData meta;
     ZUNOJTTools::ReadConcreteMetaData(r.get(), t, &meta);

@@ -11,23 +11,18 @@
 #include "JTHeaderReading.h"
 #include "TestReaders.h"
 #include "ZUNOEvents.h"
-#include "ZUNONumFormatter.h"
 #include "ZUNOJTConstants.h"
 #include "ZUNOJTHeader.h"
+#include "ZUNOJTReaderFile.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTSegment.h"
 #include "ZUNOJTTocSegment.h"
+#include "ZUNONumFormatter.h"
 
 namespace {
 const _GUID kLSG = JTFileWriter::Guid(0x10dd103e, 0x2ac8, 0x11d1, 0x9b6b0080c7bb5997ull);
 const std::string kBigEndianText = "The input JT file is of Big-Endian style which is currently not supported!!!.";
-
-std::unique_ptr<ZUNOJTReaderMemory> memReader(const std::vector<uint8_t>& bytes) {
-  unsigned char* p = static_cast<unsigned char*>(JTMemoryAlloc(bytes.size()));
-  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-  return std::make_unique<ZUNOJTReaderMemory>(p, static_cast<int>(bytes.size()), -1, -1);
-}
 
 std::string unsupported(const std::string& word) { return "JT Version " + word + " is not supported!!!."; }
 
@@ -106,14 +101,14 @@ class HeaderTable : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderTable, ResultEventsVersionAndFields) {
   const HeaderCase& c = GetParam();
-  for (ReaderKind kind : {ReaderKind::Memory, ReaderKind::File}) {
+  for (ReaderKind kind : kReaderKinds) {
     SCOPED_TRACE(ReaderKindName(kind));
     ZUNOEventRecorder::Clear();
     auto t = OpenTestReader(kind, headerFile(c));
     ASSERT_NE(t, nullptr);
-    ZUNOJTReader* reader = t->reader.get();
+    ZUNOJTReader* reader = t->get();
     HeaderInfo info;
-    const ZUNOResult result = t->file ? t->file->ReadHeader(info) : jt::ReadHeaderChecked(reader, info);
+    const ZUNOResult result = t->file() ? t->file()->ReadHeader(info) : jt::ReadHeaderChecked(reader, info);
     EXPECT_EQ(result.GetCode(), c.result);
     EXPECT_EQ(ZUNOEventRecorder::Texts(ZUNOEventKind::Error), c.events);
     EXPECT_EQ(reader->GetMajorVersion(), c.major);
@@ -157,7 +152,7 @@ TEST(Header, FieldPositionsByVersion) {
     w.guid(0x10dd103e, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97});  // 89 or 93: LSG GUID
     w.u8(0xEE);  // first byte after the header
 
-    auto reader = memReader(w.bytes());
+    auto reader = MemReader(w.bytes(), -1, -1);
     ZUNOJTHeader header;
     EXPECT_EQ(header.Read(reader.get()), jt::kOk);
     EXPECT_EQ(reader->Tell(), c.wide ? 109u : 105u);
@@ -173,7 +168,7 @@ TEST(Header, VersionTextIsAnyEightyBytesHeldByValue) {
   for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>(0x80 + i);  // no valid UTF-8 at all
   JTFileWriter w(9, 5);
   w.SetVersionBytes(text);
-  auto reader = memReader(w.Build());
+  auto reader = MemReader(w.Build(), -1, -1);
 
   auto* header = new ZUNOJTHeader();
   ZUNOJTHeaderHandle held(header);
@@ -217,8 +212,8 @@ TEST(Header, RefusalReadsNoTable) {
     auto t = OpenTestReader(ReaderKind::File, w.Build());
     ASSERT_NE(t, nullptr);
     HeaderInfo info;
-    EXPECT_EQ(t->file->ReadHeaderAndTOCEntry(info), c.result);
-    EXPECT_EQ(t->file->GetTocHandle().IsValid(), c.result == jt::kOk);
+    EXPECT_EQ(t->file()->ReadHeaderAndTOCEntry(info), c.result);
+    EXPECT_EQ(t->file()->GetTocHandle().IsValid(), c.result == jt::kOk);
   }
 }
 }  // namespace

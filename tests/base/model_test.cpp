@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ElementWriter.h"
+#include "JTFormatConstants.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTBrepData.h"
 #include "ZUNOJTData.h"
@@ -32,7 +33,7 @@ MbString* Text(const std::u16string& s) {
 }
 
 ZUNOJTShapeLODHandle Lod(uint32_t segment) {
-  ZUNOJTShapeLODHandle h(new ZUNOJTShapeLOD(testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997"), false));
+  ZUNOJTShapeLODHandle h(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
   h->SetSegmentGUID(G(segment));
   return h;
 }

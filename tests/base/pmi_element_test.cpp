@@ -12,6 +12,7 @@
 #include "JTFormatConstants.h"
 #include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
+#include "TestReaders.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTAssociation.h"
 #include "ZUNOJTGenericEntity.h"
@@ -31,12 +32,6 @@ const _GUID kOther = jt::kPropertyProxyMetaDataGuid;
 // Bytes after the element that no read may touch.
 constexpr uint8_t kSentinel[] = {0xEE, 0xEE, 0xEE, 0xEE};
 
-std::unique_ptr<ZUNOJTReaderMemory> Reader(const std::vector<uint8_t>& bytes, int major = 10) {
-  auto* p = static_cast<unsigned char*>(JTMemoryAlloc(bytes.size()));
-  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-  return std::make_unique<ZUNOJTReaderMemory>(p, static_cast<int>(bytes.size()), major, 0);
-}
-
 std::vector<uint8_t> WithSentinel(const ByteWriter& w) {
   std::vector<uint8_t> b = w.bytes();
   b.insert(b.end(), std::begin(kSentinel), std::end(kSentinel));
@@ -46,7 +41,7 @@ std::vector<uint8_t> WithSentinel(const ByteWriter& w) {
 // Reads the element (a PMI Manager GUID) from a fresh reader over bytes.
 // Returns the reader position afterwards.
 uint64_t ReadPMI(ZUNOJTMetaData& m, const std::vector<uint8_t>& bytes, int major = 10) {
-  auto r = Reader(bytes, major);
+  auto r = MemReader(bytes, major);
   _GUID g = kPMIManager;
   m.ReadConcreteMetaData(r.get(), g);
   return r->Tell();
@@ -169,7 +164,7 @@ TEST_F(PMIElement, VersionTable) {
 
 TEST_F(PMIElement, OnlyThePMIManagerGuidIsReadAndANullReaderReadsNothing) {
   const ByteWriter w = FullElement(8).bytes();
-  auto r = Reader(w.bytes());
+  auto r = MemReader(w.bytes());
   ZUNOJTMetaData m;
   _GUID other = kOther;
   m.ReadConcreteMetaData(r.get(), other);
@@ -573,7 +568,7 @@ TEST_F(PMIElement, SingleBlockReaders) {
   ZUNOJTMetaData m;
   {
     auto [bytes, end] = block([](pmiw::Element& e) { e.entities(SevenEntities()); });
-    auto r = Reader(bytes);
+    auto r = MemReader(bytes);
     m.ReadGenericPMIEntities(r.get(), v);
     EXPECT_EQ(r->Tell(), end);
     EXPECT_EQ(m.GetPMIEntsCount(), 6);
@@ -581,7 +576,7 @@ TEST_F(PMIElement, SingleBlockReaders) {
   }
   {
     auto [bytes, end] = block([](pmiw::Element& e) { e.associations({{1, 2, 3, 4, 5}}); });
-    auto r = Reader(bytes);
+    auto r = MemReader(bytes);
     m.ReadPMIAssociations(r.get(), v);
     EXPECT_EQ(r->Tell(), end);
     ASSERT_EQ(Access::Associations(m).GetSize(), 1);
@@ -589,21 +584,21 @@ TEST_F(PMIElement, SingleBlockReaders) {
   }
   {
     auto [bytes, end] = block([](pmiw::Element& e) { e.modelViews({{{u"k", u"v"}}, {}}); });
-    auto r = Reader(bytes);
+    auto r = MemReader(bytes);
     m.ReadPMIModelView(r.get());
     EXPECT_EQ(r->Tell(), end);
     EXPECT_EQ(ModelViewIDs(m), (std::vector<int>{0, 1}));
   }
   {
     auto [bytes, end] = block([](pmiw::Element& e) { e.strings({u"x", u"", u"yz"}); });
-    auto r = Reader(bytes);
+    auto r = MemReader(bytes);
     m.ReadPMIStringTable(r.get());
     EXPECT_EQ(r->Tell(), end);
     EXPECT_EQ(Access::Strings(m), (ZUNODynamicArray<ZUNOString>{ZUNOString("x"), ZUNOString(""), ZUNOString("yz")}));
   }
   {
     auto [bytes, end] = block([](pmiw::Element& e) { e.userAttributes(3); });
-    auto r = Reader(bytes);
+    auto r = MemReader(bytes);
     m.ReadPMIUserAttributes(r.get());
     EXPECT_EQ(r->Tell(), end);
   }
@@ -612,7 +607,7 @@ TEST_F(PMIElement, SingleBlockReaders) {
     auto [bytes, end] = block([](pmiw::Element& e) {
       e.cadTagBlock({{0, 0, 1, 1, 1, 1, 1, 1, 1}, 1, {7, 1}, {70, 71}, {}});
     });
-    auto r = Reader(bytes);
+    auto r = MemReader(bytes);
     m.ReadPMICADTagData(r.get());
     EXPECT_EQ(r->Tell(), end);
     EXPECT_EQ(ModelViewIDs(m), (std::vector<int>{0, 1}));
@@ -672,7 +667,7 @@ TEST_F(PMIElement, SingleBlockReaders) {
   };
   for (const Record& rec : records) {
     SCOPED_TRACE(rec.name);
-    auto r = Reader(rec.bytes);
+    auto r = MemReader(rec.bytes);
     (m.*rec.read)(r.get(), v);
     EXPECT_EQ(r->Tell(), rec.end);
   }
@@ -685,7 +680,7 @@ TEST_F(PMIElement, SingleBlockReaders) {
   EXPECT_EQ(Errors(), 0u);
   auto [entities, entitiesEnd] = block([](pmiw::Element& e) { e.entities(SevenEntities()); });
   entities.resize(entitiesEnd - 1);
-  auto r = Reader(entities);
+  auto r = MemReader(entities);
   m.ReadGenericPMIEntities(r.get(), v);
   EXPECT_EQ(Errors(), 1u);
   EXPECT_EQ(m.GetGenericEntsCount(), 7);

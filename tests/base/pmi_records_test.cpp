@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PMIElementWriter.h"
+#include "TestReaders.h"
 #include "ZUNOJTAssociation.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTPMIPolyline.h"
@@ -16,10 +17,6 @@
 
 namespace {
 using pmiw::Entity;
-
-std::unique_ptr<ZUNOJTReaderMemory> Reader(const ByteWriter& w) {
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), 10, 0);
-}
 
 // The record bytes alone (the writer's element head is cut off), followed
 // by bytes no read may consume: a record's counts are checked against all
@@ -71,7 +68,7 @@ TEST(PMIBaseData, FrameAndTrailingFlagByVersion) {
     SCOPED_TRACE(std::to_string(c.v) + (c.frame ? " frame" : ""));
     Record rec(c.v);
     rec.e.baseData(7, c.frame, 3.5f);
-    auto r = Reader(rec.bytes());
+    auto r = MemReader(rec.bytes());
     ZUNOJTPMIBaseData b;
     EXPECT_EQ(b.GetID(), -1);
     EXPECT_EQ(b.GetVersion(), -1);
@@ -119,7 +116,7 @@ TEST(PMI2D, TextStartPoint) {
     e.polyline = {{0, 1}, 3, {1, 2, 3}};
     Record rec(6);
     rec.e.pmi2D(e);
-    auto r = Reader(rec.bytes());
+    auto r = MemReader(rec.bytes());
     ZUNOJTPMI2D d;
     d.ReadPMI2DData(r.get(), 6);
     EXPECT_EQ(r->Tell(), rec.end());
@@ -161,7 +158,7 @@ TEST(PMIPolyline, SegmentsFromTheIndexList) {
     SCOPED_TRACE(c.name);
     Record rec(c.v);
     rec.e.polyline({c.indices, c.floatCount, Floats(c.floatsInStream)});
-    auto r = Reader(rec.bytes());
+    auto r = MemReader(rec.bytes());
     ZUNOJTPMIPolyline p;
     p.Read(r.get(), c.v);
     EXPECT_EQ(r->Tell(), rec.end());
@@ -177,7 +174,7 @@ TEST(PMIPolyline, SegmentsFromTheIndexList) {
   // The points in stream order, segment after segment.
   Record rec(6);
   rec.e.polyline({{0, 2, 5}, 15, Floats(15)});
-  auto r = Reader(rec.bytes());
+  auto r = MemReader(rec.bytes());
   ZUNOJTPMIPolyline p;
   p.Read(r.get(), 6);
   EXPECT_EQ(SegmentPoints(p, 0), Floats(6));
@@ -196,7 +193,7 @@ TEST(PMIAssociation, WordsSplitIntoIndexTypeAndFlag) {
     SCOPED_TRACE(c.word);
     ByteWriter w;
     w.u32(c.word).i32(44).i32(3).u32(c.word ^ 0x80000000u).i32(9);  // source, value, reason, destination, string
-    auto r = Reader(w);
+    auto r = MemReader(w);
     ZUNOJTAssociation a;
     a.Read(r.get());
     EXPECT_EQ(r->Tell(), 20u);
@@ -240,7 +237,7 @@ TEST(PMIProperty, KeyAndValueTexts) {
   cases.push_back({"units up to the first 0", zero, u"a", u"x"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = Reader(c.bytes);
+    auto r = MemReader(c.bytes);
     ZUNOJTProperty p;
     p.Read(r.get(), 6);
     EXPECT_EQ(r->Tell(), c.bytes.size());
@@ -252,7 +249,7 @@ TEST(PMIProperty, KeyAndValueTexts) {
     EXPECT_EQ(value, ZUNOString(c.value));
   }
   ZUNOJTProperty bytes;
-  auto r = Reader(plain);
+  auto r = MemReader(plain);
   bytes.Read(r.get(), 6);
   EXPECT_EQ(bytes.GetKeyByte(), 7);
   EXPECT_EQ(bytes.GetValueByte(), 8);
@@ -269,7 +266,7 @@ std::unique_ptr<ZUNOJTGenericEntity> EntityWith(const std::vector<pmiw::Property
   e.polyline = polyline;
   Record rec(v);
   rec.e.entity(e);
-  auto r = Reader(rec.bytes());
+  auto r = MemReader(rec.bytes());
   auto entity = std::make_unique<ZUNOJTGenericEntity>();
   entity->Read(r.get(), v);
   EXPECT_EQ(r->Tell(), rec.end());

@@ -13,6 +13,7 @@
 #include "JTMemory.h"
 #include "MetaDataAccess.h"
 #include "Samples.h"
+#include "TestReaders.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderFile.h"
@@ -55,12 +56,6 @@ void ForEachElement(const std::filesystem::path& path, const _GUID& guid,
     const uint8_t* body = memory->GetBuffer() + memory->Tell();
     visit({std::vector<uint8_t>(body, body + memory->GetRemaining()), mem->GetMajorVersion()});
   }
-}
-
-std::unique_ptr<ZUNOJTReaderMemory> Reader(const ElementBody& b) {
-  auto* p = static_cast<unsigned char*>(JTMemoryAlloc(b.bytes.size()));
-  if (!b.bytes.empty()) std::memcpy(p, b.bytes.data(), b.bytes.size());
-  return std::make_unique<ZUNOJTReaderMemory>(p, static_cast<int>(b.bytes.size()), b.major, 0);
 }
 
 std::vector<std::filesystem::path> SampleFiles() {
@@ -122,7 +117,7 @@ TEST(PMISamples, PMIManagerElements) {
     ForEachElement(path, kPMIManager, [&](const ElementBody& b) {
       SCOPED_TRACE(index++);
       ZUNOEventRecorder::Clear();
-      auto r = Reader(b);
+      auto r = MemReader(b.bytes, b.major);
       ZUNOJTMetaData m;
       _GUID g = kPMIManager;
       m.ReadConcreteMetaData(r.get(), g);
@@ -164,7 +159,7 @@ TEST(PMISamples, PropertyProxyElements) {
       const Walk walk = WalkPairs(b);
       ASSERT_GE(walk.end, 0);
       ZUNOEventRecorder::Clear();
-      auto r = Reader(b);
+      auto r = MemReader(b.bytes, b.major);
       ZUNOJTMetaData m;
       _GUID g = kPropertyProxy;
       m.ReadConcreteUserPropertyMetaData(r.get(), g);

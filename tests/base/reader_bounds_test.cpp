@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "ByteWriter.h"
-#include "ReaderFactory.h"
+#include "TestReaders.h"
 
 namespace {
 std::vector<uint8_t> fill(size_t n) { return std::vector<uint8_t>(n, 0x41); }
@@ -145,7 +145,7 @@ TEST_P(ShortReads, OneByteShortGivesZeroAtEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReaders, ShortReads,
-                         ::testing::Combine(::testing::Values(ReaderKind::Memory, ReaderKind::File),
+                         ::testing::Combine(::testing::ValuesIn(kReaderKinds),
                                             ::testing::ValuesIn(ShortCases())),
                          [](const ::testing::TestParamInfo<ShortParam>& info) {
                            return std::string(ReaderKindName(std::get<0>(info.param))) + "_" +
@@ -218,7 +218,7 @@ TEST_P(HostileCounts, AllocateNothingAndExhaust) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReaders, HostileCounts,
-                         ::testing::Combine(::testing::Values(ReaderKind::Memory, ReaderKind::File),
+                         ::testing::Combine(::testing::ValuesIn(kReaderKinds),
                                             ::testing::ValuesIn(HostileCases())),
                          [](const ::testing::TestParamInfo<HostileParam>& info) {
                            return std::string(ReaderKindName(std::get<0>(info.param))) + "_" +
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(BothReaders, HostileCounts,
                          });
 
 TEST(ReaderBounds, SeekPastTheEndExhausts) {
-  for (ReaderKind kind : {ReaderKind::Memory, ReaderKind::File}) {
+  for (ReaderKind kind : kReaderKinds) {
     SCOPED_TRACE(ReaderKindName(kind));
     TestReader r(kind, fill(10));
     r->Seek(500);

@@ -3,15 +3,10 @@
 #include <memory>
 
 #include "ByteWriter.h"
+#include "TestReaders.h"
 #include "ZUNOJTElementHeader.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTResultCodes.h"
-
-namespace {
-std::unique_ptr<ZUNOJTReaderMemory> memReader(const ByteWriter& w, int major = 10, int minor = 0) {
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, minor);
-}
-}  // namespace
 
 TEST(ElementHeader, LengthByVersion) {
   struct Case { int major; uint64_t consumed; int id; } cases[] = {{8, 21, -1}, {9, 25, 7}, {10, 25, 7}};
@@ -19,7 +14,7 @@ TEST(ElementHeader, LengthByVersion) {
     SCOPED_TRACE(c.major);
     ByteWriter w;
     w.i32(100).guid(0x10dd103e, 0x2ac8, 0x11d1, {0x9b, 0x6b, 0x00, 0x80, 0xc7, 0xbb, 0x59, 0x97}).u8(2).i32(7);
-    auto r = memReader(w, c.major);
+    auto r = MemReader(w, c.major);
     ZUNOJTElementHeader h;
     EXPECT_EQ(h.Read(r.get()), jt::kOk);
     EXPECT_EQ(r->Tell(), c.consumed);

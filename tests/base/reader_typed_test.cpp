@@ -10,7 +10,7 @@
 #include <tuple>
 
 #include "ByteWriter.h"
-#include "ReaderFactory.h"
+#include "TestReaders.h"
 
 namespace {
 std::string guidText(const _GUID& g) {
@@ -236,7 +236,7 @@ TEST_P(TypedReads, ValuesAndPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReaders, TypedReads,
-                         ::testing::Combine(::testing::Values(ReaderKind::Memory, ReaderKind::File),
+                         ::testing::Combine(::testing::ValuesIn(kReaderKinds),
                                             ::testing::ValuesIn(Cases())),
                          [](const ::testing::TestParamInfo<Param>& info) {
                            return std::string(ReaderKindName(std::get<0>(info.param))) + "_" +

@@ -6,6 +6,7 @@
 
 #include "Compress.h"
 #include "ElementWriter.h"
+#include "TestReaders.h"
 #include "JTMemory.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTTools.h"
@@ -13,12 +14,6 @@
 namespace {
 
 using testjt::Codec;
-
-std::unique_ptr<ZUNOJTReaderMemory> Reader(const std::vector<uint8_t>& bytes, int major = 9, int minor = 5) {
-  ByteWriter w;
-  w.raw(bytes);
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, minor);
-}
 
 std::unique_ptr<ZUNOJTReader> Inflate(ZUNOJTReader* r) {
   return std::unique_ptr<ZUNOJTReader>(ZUNOJTTools::ReadEleHeaderZLIB(true, r));
@@ -50,7 +45,7 @@ TEST(SegmentInflate, InflatesEveryRatioWhole) {
     auto z = testjt::ZlibCompress(raw);
     ASSERT_GT(Ratio(raw, z), c.above);
     ASSERT_LT(Ratio(raw, z), c.below);
-    auto outer = Reader(testjt::LogicalData(2, 2, z));
+    auto outer = MemReader(testjt::LogicalData(2, 2, z), 9, 5);
     auto mem = Inflate(outer.get());
     ASSERT_NE(mem, nullptr);
     EXPECT_EQ(mem->GetLength(), raw.size());
@@ -62,14 +57,14 @@ TEST(SegmentInflate, InflatesEveryRatioWhole) {
 TEST(SegmentInflate, LzmaContainersAndVersionCarried) {
   auto raw = testjt::BytesWithRatio(40000, 10);
   for (Codec codec : {Codec::Xz, Codec::LzmaAlone}) {
-    auto outer = Reader(testjt::CompressedData(raw, codec), 10, 3);
+    auto outer = MemReader(testjt::CompressedData(raw, codec), 10, 3);
     auto mem = Inflate(outer.get());
     ASSERT_NE(mem, nullptr);
     EXPECT_EQ(mem->GetMajorVersion(), 10);
     EXPECT_EQ(mem->GetMinorVersion(), 3);
     EXPECT_EQ(ReadAll(mem.get()), raw);
   }
-  auto outer = Reader(testjt::CompressedData(raw, Codec::Zlib), 8, 1);
+  auto outer = MemReader(testjt::CompressedData(raw, Codec::Zlib), 8, 1);
   auto mem = Inflate(outer.get());
   ASSERT_NE(mem, nullptr);
   EXPECT_EQ(mem->GetMajorVersion(), 8);
@@ -105,7 +100,7 @@ TEST(SegmentInflate, NoMemoryReaderForBadData) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto outer = Reader(c.bytes);
+    auto outer = MemReader(c.bytes, 9, 5);
     JTMemoryResetStats();
     EXPECT_EQ(Inflate(outer.get()), nullptr);
     if (!c.allocates) {
@@ -116,7 +111,7 @@ TEST(SegmentInflate, NoMemoryReaderForBadData) {
 }
 
 TEST(SegmentInflate, FlagFalseOrNullReaderReadsNothing) {
-  auto outer = Reader(testjt::CompressedData({1, 2, 3}, Codec::Zlib));
+  auto outer = MemReader(testjt::CompressedData({1, 2, 3}, Codec::Zlib), 9, 5);
   EXPECT_EQ(ZUNOJTTools::ReadEleHeaderZLIB(false, outer.get()), nullptr);
   EXPECT_EQ(outer->Tell(), 0u);
   EXPECT_EQ(ZUNOJTTools::ReadEleHeaderZLIB(true, nullptr), nullptr);
@@ -135,7 +130,7 @@ TEST(SegmentInflate, InflatedSizeCap) {
       SCOPED_TRACE(static_cast<int>(codec));
       SCOPED_TRACE(size);
       auto raw = testjt::BytesWithRatio(size, 500);
-      auto outer = Reader(testjt::CompressedData(raw, codec));
+      auto outer = MemReader(testjt::CompressedData(raw, codec), 9, 5);
       auto mem = Inflate(outer.get());
       if (size == 100000) {
         ASSERT_NE(mem, nullptr);
@@ -161,7 +156,7 @@ TEST(ZLIBCompression, BufferSizeAndRoundTrip) {
   ASSERT_NE(out, nullptr);
   std::vector<uint8_t> compressed(out, out + outLength);
   JTMemoryFree(out);
-  auto outer = Reader(testjt::LogicalData(2, 2, compressed));
+  auto outer = MemReader(testjt::LogicalData(2, 2, compressed), 9, 5);
   auto mem = Inflate(outer.get());
   ASSERT_NE(mem, nullptr);
   EXPECT_EQ(ReadAll(mem.get()), in);

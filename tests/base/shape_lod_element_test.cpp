@@ -7,6 +7,7 @@
 
 #include "Compress.h"
 #include "ElementWriter.h"
+#include "JTFormatConstants.h"
 #include "MeshTestEncoder.h"
 #include "ShapeLODWriter.h"
 #include "ZUNOEvents.h"
@@ -20,9 +21,6 @@ namespace {
 using shapew::Body;
 using shapew::kLag1;
 using shapew::kNone;
-
-const _GUID kTriStrip = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
-const _GUID kPolygonSet = testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997");
 
 std::vector<float> F(const ZUNODynamicArray<float>& a) { return std::vector<float>(a.begin(), a.end()); }
 std::vector<int> I(const ZUNODynamicArray<int>& a) { return std::vector<int>(a.begin(), a.end()); }
@@ -117,7 +115,7 @@ TEST(ShapeLODTriStrip, RecordsOfJT9AndJT10) {
     b.w().i64(kFullBinding).u8(1).u8(2).u8(3).u8(4).i32(4).i32(0);
     FullRecords(b);
     Close(b);
-    Result r = ReadBody(kTriStrip, b);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, b);
     EXPECT_EQ(r.tell, r.size);
     ASSERT_NE(r.lod->GetMesh(), nullptr);
     EXPECT_EQ(r.lod->GetVersion(), 1);
@@ -135,7 +133,7 @@ TEST(ShapeLODTriStrip, BytesModePacksCoordinatesAndNormals) {
     b.w().i64(kFullBinding).u8(0).u8(0).u8(0).u8(0).i32(4).i32(0);
     FullRecords(b);
     Close(b);
-    Result r = ReadBody(kTriStrip, b, true);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, b, true);
     EXPECT_EQ(r.tell, r.size);
     EXPECT_FALSE(r.lod->IsRawBytes());
     EXPECT_TRUE(r.lod->GetVertexCoordinates().IsEmpty());
@@ -169,7 +167,7 @@ TEST(ShapeLODTriStrip, CountZeroAndBindingLayouts) {
     if (c.count > 0) b.w().i32(0);
     if (c.coordinates) b.losslessCoordinates(kXYZ, 4);
     Close(b);
-    Result r = ReadBody(kTriStrip, b);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, b);
     EXPECT_EQ(r.tell, r.size);
     EXPECT_NE(r.lod->GetMesh(), nullptr);
     EXPECT_EQ(r.lod->GetVertexCoordinates().GetSize(), c.coordinates ? 12 : 0);
@@ -211,7 +209,7 @@ TEST(ShapeLODTriStrip, RepDataVersion2EndsWithAuxiliaryFields) {
       b.losslessCoordinates(kXYZ, 4);
       AuxBlock(b, fields);
       Close(b);
-      Result r = ReadBody(kTriStrip, b);
+      Result r = ReadBody(jt::kTriStripSetLODGuid, b);
       EXPECT_EQ(r.tell, r.size);
       EXPECT_EQ(r.lod->GetVertexCoordinates().GetSize(), 12);
     }
@@ -246,7 +244,7 @@ TEST(ShapeLODPolygonSet, LayoutsByRepDataVersion) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.major) + " v" + std::to_string(c.v) + (c.aux ? " aux" : ""));
     Body b = PolygonSet(c.major, c.v, c.aux);
-    Result r = ReadBody(kPolygonSet, b);
+    Result r = ReadBody(jt::kPolygonSetLODGuid, b);
     EXPECT_EQ(r.tell, r.size);
     EXPECT_EQ(r.lod->GetMesh(), nullptr);
     EXPECT_TRUE(r.lod->GetPrimitiveListIndices().IsEmpty());
@@ -264,7 +262,7 @@ TEST(ShapeLODSameValues, LosslessCoordinatesOfJT9AndJT10) {
     ByteWriter w;
     w.raw(b.bytes());
     ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), 9 + i, 0);
-    ZUNOJTShapeLOD lod(kTriStrip, false);
+    ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, false);
     lod.ReadCompressedVertexCoordinateArray(&r);
     EXPECT_EQ(r.Tell(), w.size());
     got[i] = F(lod.GetVertexCoordinates());
@@ -304,7 +302,7 @@ TEST(ShapeLODSameValues, DeeringNormalsOfJT9AndJT10) {
       ByteWriter w;
       w.raw(b.bytes());
       ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), major, 0);
-      ZUNOJTShapeLOD lod(kTriStrip, mode == 1);
+      ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, mode == 1);
       if (mode == 1) {
         lod.ReadCompressedVertexNormalBytes(&r);
         got[i][mode] = FloatsOf(lod.GetNormalBytes(), lod.GetNormalBytesSize());
@@ -364,7 +362,7 @@ TEST(ShapeLODJT8, LosslessRawAndCompressed) {
       SCOPED_TRACE(std::string(c.name) + (bytesMode ? " bytes" : " float"));
       Body b = JT8Head(1, 0, 0, 0, {0, 4, 8});
       b.w().i32(c.uncompressed).i32(c.stored).raw(c.data);
-      Result r = ReadBody(kTriStrip, b, bytesMode, 1);
+      Result r = ReadBody(jt::kTriStripSetLODGuid, b, bytesMode, 1);
       EXPECT_EQ(r.tell, r.size);
       EXPECT_EQ(r.lod->GetVersion(), 3);
       EXPECT_EQ(I(r.lod->GetPrimitiveListIndices()), (std::vector<int>{0, 4, 8}));
@@ -390,7 +388,7 @@ TEST(ShapeLODJT8, InflateFailureThrowsTheReadProblem) {
   for (const auto& data : {garbage, tooLarge}) {
     Body b = JT8Head(0, 0, 0, 0, {0, 3});
     b.w().i32(0).i32(static_cast<int32_t>(data.size())).raw(data);
-    ZUNOJTShapeLOD lod(kTriStrip, false);
+    ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, false);
     ByteWriter w;
     w.raw(b.bytes());
     ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), 8, 1);
@@ -428,26 +426,26 @@ TEST(ShapeLODJT8, LossyFloatAndBytes) {
     return b;
   };
   {
-    Result r = ReadBody(kTriStrip, lossy(true, 3));
+    Result r = ReadBody(jt::kTriStripSetLODGuid, lossy(true, 3));
     EXPECT_EQ(r.tell, r.size);
     EXPECT_EQ(F(r.lod->GetVertexCoordinates()), (std::vector<float>{1, 4, 7, 2, 5, 8, 3, 6, 9}));
     EXPECT_EQ(r.lod->GetVertexNormals().GetSize(), 6);
     EXPECT_EQ(I(r.lod->GetVertexIndexList()), (std::vector<int>{0, 1, 2, 1, 2, 0}));
   }
   {
-    Result r = ReadBody(kTriStrip, lossy(true, 3), true);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, lossy(true, 3), true);
     EXPECT_EQ(r.tell, r.size);
     EXPECT_FALSE(r.lod->IsRawBytes());
     EXPECT_EQ(FloatsOf(r.lod->GetVertexBytes(), r.lod->GetVertexBytesSize()),
               (std::vector<float>{1, 4, 7, 2, 5, 8, 3, 6, 9}));
     EXPECT_EQ(r.lod->GetNormalBytesSize(), 24);
-    Result f = ReadBody(kTriStrip, lossy(true, 3));
+    Result f = ReadBody(jt::kTriStripSetLODGuid, lossy(true, 3));
     EXPECT_EQ(FloatsOf(r.lod->GetNormalBytes(), r.lod->GetNormalBytesSize()), F(f.lod->GetVertexNormals()));
     EXPECT_EQ(I(r.lod->GetVertexIndexList()), (std::vector<int>{0, 1, 2, 1, 2, 0}));
   }
   {
     // N = 0 in bytes mode ends right after the count.
-    Result r = ReadBody(kTriStrip, lossy(false, 0), true);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, lossy(false, 0), true);
     EXPECT_EQ(r.tell, r.size);
     EXPECT_EQ(r.lod->GetVertexBytes(), nullptr);
   }
@@ -487,7 +485,7 @@ TEST(ShapeLODTextures, JT10ChannelCountCheckAndQuantizedChannels) {
     ByteWriter w;
     w.raw(b.bytes());
     ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), c.major, 0);
-    ZUNOJTShapeLOD lod(kTriStrip, false);
+    ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, false);
     lod.ReadCompressedVertexTextureCoordinateArray(&r);
     EXPECT_EQ(r.Tell(), w.size());
     EXPECT_EQ(F(lod.GetTextureCoordinates()), c.expected);
@@ -503,7 +501,7 @@ TEST(ShapeLODCopy, CopiesArraysAndMapsButNoBuffersOrMesh) {
   Close(b);
   for (bool bytesMode : {false, true}) {
     SCOPED_TRACE(bytesMode);
-    Result r = ReadBody(kTriStrip, b, bytesMode);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, b, bytesMode);
     ZUNOJTShapeLODHandle copy(new ZUNOJTShapeLOD(*r.lod));
     EXPECT_EQ(copy->GetMesh(), nullptr);
     EXPECT_EQ(copy->GetVertexBytes(), nullptr);

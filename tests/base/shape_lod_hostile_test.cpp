@@ -8,8 +8,10 @@
 #include <limits>
 
 #include "ElementWriter.h"
+#include "JTFormatConstants.h"
 #include "Samples.h"
 #include "ShapeLODWriter.h"
+#include "TestReaders.h"
 #include "ZUNOException.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTElementHeader.h"
@@ -20,8 +22,6 @@
 
 namespace {
 using shapew::Body;
-const _GUID kTriStrip = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
-const _GUID kPolygonSet = testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997");
 
 // Reads bytes as a LOD body; only the read-problem exception may leave.
 void ReadHostile(const _GUID& type, const std::vector<uint8_t>& bytes, int major, bool bytesMode) {
@@ -56,16 +56,15 @@ std::vector<uint8_t> FirstElementBody(const std::filesystem::path& path, int& ma
     std::vector<uint8_t> seg(toc->GetBoundedLength(i));
     file.Seek(e.segmentOffset);
     file.ReadBytesMemCpy(static_cast<int>(seg.size()), seg.data());
-    auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(seg.size()));
-    std::copy(seg.begin(), seg.end(), copy);
-    ZUNOJTReaderMemory r(copy, static_cast<int>(seg.size()), file.GetMajorVersion(), file.GetMinorVersion());
-    r.Seek(24);
+    auto reader = MemReader(seg, file.GetMajorVersion(), file.GetMinorVersion());
+    ZUNOJTReaderMemory& r = *reader;
+    r.Seek(jt::kSegmentHeaderSize);
     ZUNOJTElementHeader h;
     h.Read(&r);
-    if (h.GetObjectTypeGuid() != kTriStrip && h.GetObjectTypeGuid() != kPolygonSet) continue;
+    if (h.GetObjectTypeGuid() != jt::kTriStripSetLODGuid && h.GetObjectTypeGuid() != jt::kPolygonSetLODGuid) continue;
     major = file.GetMajorVersion();
     type = h.GetObjectTypeGuid();
-    const uint64_t end = 28 + static_cast<uint64_t>(h.GetElementLength());
+    const uint64_t end = jt::kSegmentHeaderSize + 4 + static_cast<uint64_t>(h.GetElementLength());
     return std::vector<uint8_t>(seg.begin() + static_cast<long>(r.Tell()), seg.begin() + static_cast<long>(end));
   }
   return {};
@@ -139,7 +138,7 @@ TEST(ShapeLODHostile, ExtremeCountsAndBrokenZlib) {
       b.w().i64(0x1 | 0x8 | 0x10 | 0x100).u32(0).i32(1).i32(0).i32(0).i32(0);
       c.records(b);
       b.w().i16(1);
-      ReadHostile(kPolygonSet, b.bytes(), c.major, bytesMode);
+      ReadHostile(jt::kPolygonSetLODGuid, b.bytes(), c.major, bytesMode);
     }
 
   // Auxiliary field count and JT 8 sizes.
@@ -148,7 +147,7 @@ TEST(ShapeLODHostile, ExtremeCountsAndBrokenZlib) {
     b.version(1).version(1).w().i64(0).i32(25).zeros(16).u8(0).i32(0);
     b.version(1).w().i32(0).i8(2).i32(0).i32(0).i32(0).i32(0).i32(0).i64(0).u32(0).i32(-1);
     b.w().i16(1).i64(-1).u32(0xFFFFFFFFu).zeros(17);
-    ReadHostile(kPolygonSet, b.bytes(), 10, false);
+    ReadHostile(jt::kPolygonSetLODGuid, b.bytes(), 10, false);
   }
   struct JT8Case { const char* name; int32_t uncompressed, stored; std::vector<uint8_t> data; } jt8[] = {
       {"S = INT_MIN", 0, INT_MIN, {1, 2, 3, 4}},
@@ -164,7 +163,7 @@ TEST(ShapeLODHostile, ExtremeCountsAndBrokenZlib) {
       b.w().i16(1).i32(0).u32(0).i16(1).i16(1).u8(1).u8(0).u8(0).u8(0).u8(0).u8(0).u8(0);
       b.packet({0, 3}, shapew::kStride1);
       b.w().i32(c.uncompressed).i32(c.stored).raw(c.data);
-      ReadHostile(kTriStrip, b.bytes(), 8, bytesMode);
+      ReadHostile(jt::kTriStripSetLODGuid, b.bytes(), 8, bytesMode);
     }
   for (int32_t n : {INT_MAX, INT_MIN, -1})
     for (bool bytesMode : {false, true}) {
@@ -176,6 +175,6 @@ TEST(ShapeLODHostile, ExtremeCountsAndBrokenZlib) {
       for (int i = 0; i < 3; ++i) b.packet({1, 2, 3}, shapew::kLag1);
       b.w().u8(3).i32(n);
       for (int i = 0; i < 4; ++i) b.packet({1, 2, 3}, shapew::kLag1);
-      ReadHostile(kTriStrip, b.bytes(), 8, bytesMode);
+      ReadHostile(jt::kTriStripSetLODGuid, b.bytes(), 8, bytesMode);
     }
 }

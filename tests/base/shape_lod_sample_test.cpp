@@ -12,6 +12,7 @@
 #include "JTFormatConstants.h"
 #include "MergeSwitch.h"
 #include "Samples.h"
+#include "TestReaders.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTElementHeader.h"
@@ -48,9 +49,8 @@ std::vector<LodElement> ShapeLODElements(const std::filesystem::path& path) {
     lod.segment.resize(toc->GetBoundedLength(i));
     file.Seek(e.segmentOffset);
     file.ReadBytesMemCpy(static_cast<int>(lod.segment.size()), lod.segment.data());
-    auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(lod.segment.size()));
-    std::copy(lod.segment.begin(), lod.segment.end(), copy);
-    ZUNOJTReaderMemory r(copy, static_cast<int>(lod.segment.size()), lod.major, lod.minor);
+    auto reader = MemReader(lod.segment, lod.major, lod.minor);
+    ZUNOJTReaderMemory& r = *reader;
     r.Seek(jt::kSegmentHeaderSize);
     ZUNOJTElementHeader element;
     element.Read(&r);
@@ -85,10 +85,9 @@ void ForEachSampleElement(Visit visit) {
   }
 }
 
-ZUNOJTReaderMemory* ReaderOver(const LodElement& lod) {
-  auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(lod.segment.size()));
-  std::copy(lod.segment.begin(), lod.segment.end(), copy);
-  auto* r = new ZUNOJTReaderMemory(copy, static_cast<int>(lod.segment.size()), lod.major, lod.minor);
+// A reader over the segment standing at the element body.
+std::unique_ptr<ZUNOJTReaderMemory> ReaderOver(const LodElement& lod) {
+  auto r = MemReader(lod.segment, lod.major, lod.minor);
   r->Seek(lod.bodyStart);
   return r;
 }
@@ -208,7 +207,7 @@ TEST(ShapeLODSamples, ExampleBlockHoldsTwelveTriangles) {
     const std::vector<LodElement> lods = ShapeLODElements(SamplesDir() / name);
     ASSERT_EQ(lods.size(), 3u);
     for (const LodElement& lod : lods) {
-      std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+      std::unique_ptr<ZUNOJTReaderMemory> r = ReaderOver(lod);
       ZUNOJTShapeLOD shape(lod.type, false);
       shape.Read(r.get());
       if (lod.major == 8) {

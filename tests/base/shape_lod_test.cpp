@@ -2,16 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "ElementWriter.h"
+#include "JTFormatConstants.h"
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTShapeLOD.h"
 
-namespace {
-const _GUID kTriStrip = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
-const _GUID kPolyline = testjt::GuidFromText("10dd10a1-2ac8-11d1-9b6b-0080c7bb5997");
-}  // namespace
-
 TEST(ShapeLODMaps, KindsAndComponentsOfEveryCode) {
-  ZUNOJTShapeLOD lod(kTriStrip, false);
+  ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, false);
   // Kinds by code range, from the field-type table.
   struct Range { int first, last, kind; } ranges[] = {
       {1, 4, 1}, {5, 8, 2}, {9, 12, 3}, {13, 16, 4}, {17, 20, 5}, {21, 24, 6},
@@ -35,7 +31,7 @@ TEST(ShapeLODMaps, KindsAndComponentsOfEveryCode) {
 }
 
 TEST(ShapeLODConstruction, EmptyStateNullReaderAndAdapter) {
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStrip, true));
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, true));
   EXPECT_EQ(lod->GetSegmentGUID(), ZUNOJTSegment::AllOnesGuid());
   EXPECT_EQ(lod->GetSegmentType(), 0);
   EXPECT_TRUE(lod->IsBytesMode());
@@ -50,7 +46,7 @@ TEST(ShapeLODConstruction, EmptyStateNullReaderAndAdapter) {
   ASSERT_TRUE(mesh.IsValid());
   EXPECT_TRUE(mesh->IsTriStrip());
 
-  ZUNOJTShapeLOD polyline(kPolyline, false);
+  ZUNOJTShapeLOD polyline(jt::kPolylineSetLODGuid, false);
   ZUNOJTIxoTriStripsHandle none;
   polyline.GetMeshData(none);
   EXPECT_FALSE(none.IsValid());

@@ -11,6 +11,7 @@
 #include "JTHeaderReading.h"
 #include "TestReaders.h"
 #include "ZUNOJTHeader.h"
+#include "ZUNOJTReaderFile.h"
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTTocSegment.h"
@@ -19,12 +20,6 @@ namespace {
 // Segment GUIDs are told apart by their first field.
 _GUID tag(uint32_t t) { return JTFileWriter::Guid(t, 0x1111, 0x2222, 0x0123456789abcdefull); }
 constexpr uint32_t kLSGTag = 99;
-
-std::unique_ptr<ZUNOJTReaderMemory> memReader(const std::vector<uint8_t>& bytes, int major = -1) {
-  unsigned char* p = static_cast<unsigned char*>(JTMemoryAlloc(bytes.size()));
-  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
-  return std::make_unique<ZUNOJTReaderMemory>(p, static_cast<int>(bytes.size()), major, 0);
-}
 
 struct Rec { uint32_t tag; int64_t offset; int32_t length; };
 struct Out { uint32_t tag; uint64_t offset; uint32_t length; };
@@ -87,13 +82,13 @@ TEST_P(TocTable, EntriesLsgAndResult) {
   if (c.tocOffsetFromEnd) w.SetTOCOffset(static_cast<int64_t>(size - c.tocOffsetFromEnd));
 
   const std::vector<uint8_t> bytes = w.Build();
-  for (ReaderKind kind : {ReaderKind::Memory, ReaderKind::File}) {
+  for (ReaderKind kind : kReaderKinds) {
     SCOPED_TRACE(ReaderKindName(kind));
     auto t = OpenTestReader(kind, bytes);
     ASSERT_NE(t, nullptr);
-    ZUNOJTReader* reader = t->reader.get();
+    ZUNOJTReader* reader = t->get();
     HeaderInfo info;
-    const ZUNOResult result = t->file ? t->file->ReadHeaderAndTOCEntry(info) : jt::ReadHeaderAndTOC(reader, info);
+    const ZUNOResult result = t->file() ? t->file()->ReadHeaderAndTOCEntry(info) : jt::ReadHeaderAndTOC(reader, info);
     EXPECT_EQ(result.GetCode(), c.result);
     const ZUNOJTTocSegment* toc = reader->GetTocHandle().get();
     if (c.result != jt::kOk) {
@@ -134,7 +129,7 @@ TEST(Toc, EntriesBoundedByFileSize) {
       .AddTOCRecord({tag(4), S - 20, 5, 0})
       .AddTOCRecord({tag(5), S + 5, 1, 0});
   w.AppendBytes(std::vector<uint8_t>(S - w.Build().size(), 0));
-  auto reader = memReader(w.Build());
+  auto reader = MemReader(w.Build(), -1);
   HeaderInfo info;
   ASSERT_EQ(jt::ReadHeaderAndTOC(reader.get(), info), jt::kOk);
   const ZUNOJTTocSegment* toc = reader->GetTocHandle().get();
@@ -187,7 +182,7 @@ TEST(Toc, NoReaderLeavesTableUnchanged) {
 TEST(Toc, ReadsAtCurrentPositionWithoutHeader) {
   JTFileWriter w(10, 0);
   w.AddTOCRecord({tag(kLSGTag), 300, 10, 0}).AddTOCRecord({tag(2), 200, 10, 0});
-  auto reader = memReader(w.Build(), 10);
+  auto reader = MemReader(w.Build(), 10);
   reader->Seek(w.TOCStart());
   ZUNOJTTocSegment toc;
   EXPECT_EQ(toc.Read(reader.get()), jt::kOk);

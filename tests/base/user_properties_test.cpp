@@ -12,6 +12,7 @@
 #include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
 #include "PropertyRows.h"
+#include "TestReaders.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderMemory.h"
@@ -21,10 +22,6 @@ using pmiw::Pair;
 
 const _GUID kPropertyProxy = jt::kPropertyProxyMetaDataGuid;
 const _GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
-
-std::unique_ptr<ZUNOJTReaderMemory> Reader(const ByteWriter& w, int major) {
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, 0);
-}
 
 std::vector<std::string> Rows(const ZUNOJTMetaData& m) {
   ZUNOPropertyContainerHandle c;
@@ -60,7 +57,7 @@ protected:
 
   // Reads through the GUID-checking entry; returns the reader position.
   uint64_t Read(ZUNOJTMetaData& m, const ByteWriter& w, int major, _GUID guid = kPropertyProxy) {
-    auto r = Reader(w, major);
+    auto r = MemReader(w, major);
     m.ReadConcreteUserPropertyMetaData(r.get(), guid);
     return r->Tell();
   }
@@ -70,7 +67,7 @@ void ExpectFourTypes(int major) {
   ZUNOJTMetaData m;
   m.SetName(ZUNOString("Bracket/Bolt.JT"));
   const ByteWriter w = pmiw::PropertyElement(major, kFourTypes);
-  auto r = Reader(w, major);
+  auto r = MemReader(w, major);
   _GUID g = kPropertyProxy;
   m.ReadConcreteUserPropertyMetaData(r.get(), g);
   EXPECT_EQ(r->Tell(), w.size());
@@ -196,7 +193,7 @@ TEST_F(PropertyProxyElement, EntryPoints) {
   {
     // Without the GUID test and without keeping a GUID.
     ZUNOJTMetaData m;
-    auto r = Reader(w, 10);
+    auto r = MemReader(w, 10);
     m.ReadPropertyProxyMetaData(r.get());
     EXPECT_EQ(r->Tell(), w.size());
     EXPECT_EQ(m.GetElementGUID(), _GUID{});
@@ -208,7 +205,7 @@ TEST_F(PropertyProxyElement, EntryPoints) {
     pmiw::PutPair(pairs, {u"k", 2, u"", 12});
     pairs.i32(0);
     ZUNOJTMetaData m;
-    auto r = Reader(pairs, 10);
+    auto r = MemReader(pairs, 10);
     m.ReadAttributeProperty(r.get());
     EXPECT_EQ(r->Tell(), pairs.size());
     EXPECT_EQ(Rows(m), (std::vector<std::string>{"[]", "k,2,12"}));

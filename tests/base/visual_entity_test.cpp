@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ElementWriter.h"
+#include "JTFormatConstants.h"
 #include "ZUNOJTData.h"
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTOptions.h"
@@ -15,12 +16,9 @@
 
 namespace {
 
-const _GUID kTriStripSet = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
-const _GUID kPolylineSet = testjt::GuidFromText("10dd10a1-2ac8-11d1-9b6b-0080c7bb5997");
-
 _GUID ShapeGuid(uint32_t n) { return _GUID{0xabc00000 + n, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}}; }
 
-ZUNOJTShapeLODHandle Lod(uint32_t n, const _GUID& type = kTriStripSet) {
+ZUNOJTShapeLODHandle Lod(uint32_t n, const _GUID& type = jt::kTriStripSetLODGuid) {
   ZUNOJTShapeLODHandle h(new ZUNOJTShapeLOD(type, false));
   h->SetSegmentGUID(ShapeGuid(n));
   return h;
@@ -116,7 +114,7 @@ TEST(VisualTree, ChildrenPerValidShapeLODInGroupOrder) {
 
 TEST(VisualTree, PolylineSetGivesAChildWithoutMesh) {
   ZUNOJTData model(true, false, true);
-  auto g = Group({Lod(1, kPolylineSet)});
+  auto g = Group({Lod(1, jt::kPolylineSetLODGuid)});
   model.AddShape(g);
   ZUNOJTVisualEntityHandle root;
   model.GetVisualEntity(root);

@@ -12,6 +12,7 @@
 #include "HandMesh.h"
 #include "JTCheck.h"
 #include "JTFaceColours.h"
+#include "JTFormatConstants.h"
 #include "ReaderFileAccess.h"
 #include "SceneFile.h"
 #include "ShapeLODAccess.h"
@@ -29,10 +30,6 @@
 
 namespace {
 using testjt::NodeKind;
-
-const _GUID kTriStripSetLOD = testjt::GuidFromText("10dd10ab-2ac8-11d1-9b6b-0080c7bb5997");
-const _GUID kPolygonSetLOD = testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997");
-const _GUID kPolylineSetLOD = testjt::GuidFromText("10dd10a1-2ac8-11d1-9b6b-0080c7bb5997");
 
 // Shape segment k of the fixture.
 _GUID G(uint32_t k) { return JTFileWriter::Guid(0x5a000000 + k, 0x10, 0x20, 0x3132333435363738ull); }
@@ -61,7 +58,7 @@ ZUNOJTShapeLOD* MakeStandIn(const _GUID& type, bool bytesMode) { return new Stan
 
 // Element of shape segment k: a shape LOD element of the given type whose
 // data starts with the byte k, then `extra` bytes.
-std::vector<uint8_t> ShapeSegment(uint8_t k, const _GUID& type = kTriStripSetLOD, size_t extra = 7) {
+std::vector<uint8_t> ShapeSegment(uint8_t k, const _GUID& type = jt::kTriStripSetLODGuid, size_t extra = 7) {
   std::vector<uint8_t> data(1 + extra, 0xEE);
   data[0] = k;
   testjt::ElementStream s(9);
@@ -254,9 +251,9 @@ TEST_F(Visualization, FailingShapeReadIsDropped) {
 
 TEST_F(Visualization, ElementKindDecides) {
   struct Case { const char* name; _GUID type; bool loads; } cases[] = {
-      {"tri-strip set", kTriStripSetLOD, true},
-      {"polygon set", kPolygonSetLOD, true},
-      {"polyline set", kPolylineSetLOD, false},
+      {"tri-strip set", jt::kTriStripSetLODGuid, true},
+      {"polygon set", jt::kPolygonSetLODGuid, true},
+      {"polyline set", jt::kPolylineSetLODGuid, false},
       {"other", jt::kGroupNodeGuid, false},
   };
   for (const auto& c : cases) {
@@ -281,7 +278,7 @@ TEST_F(Visualization, ElementKindDecides) {
 // A segment cut short by the end of the file is read as far as it goes.
 TEST_F(Visualization, TruncatedSegmentGivesTheBytesThatAreThere) {
   Fixture f;
-  f.segments[3].second = ShapeSegment(4, kTriStripSetLOD, 40);
+  f.segments[3].second = ShapeSegment(4, jt::kTriStripSetLODGuid, 40);
   JTFileWriter w = f.Writer();
   const size_t full = w.Build().size();
   w.TruncateTo(full - 30);
@@ -403,7 +400,7 @@ TEST(RestoreMeshes, EntityWithoutMeshOrHandle) {
   EXPECT_EQ(ZUNOJTReaderFileTestAccess::RestoreMeshes(reader, bare, out), 0x1000001u);
   EXPECT_EQ(out, (Entries{{1}}));
   // A shape LOD with no faces: the mesh's result, nothing appended.
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStripSetLOD, false));
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
   ZUNOJTIxoTriStripsHandle mesh;
   lod->GetMeshData(mesh);
   ZUNOJTVisualEntityHandle withMesh(new ZUNOJTVisualEntity(lod));
@@ -416,7 +413,7 @@ TEST(RestoreMeshes, MeshedLODGivesOneEntryPerGroup) {
   ZUNOJTReaderFile reader(ZUNOFileHandle(), true, true);
   // Groups 0 and 1, one triangle each; the facet colour of a group is the
   // colour entry of its first polygon.
-  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(kTriStripSetLOD, false));
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
   ZUNOJTShapeLODTestAccess::SetMesh(*lod, BuildHandMesh({{{0, 1, 2}, 0}, {{1, 3, 2}, 1}}, 4));
   lod->GetVertexColors().std() = {0.2f, 0.4f, 0.6f, 1.0f, 0.0f, 0.5f};
   ZUNOJTIxoTriStripsHandle mesh;

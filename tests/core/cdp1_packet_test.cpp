@@ -27,7 +27,7 @@ struct Decoded {
 
 Decoded decode(const ByteWriter& w, CDP cdp, int predictor, int major = 9, std::vector<int> ints = {},
                std::vector<double> doubles = {}) {
-  auto r = cdp2w::reader(w, major);
+  auto r = MemReader(w, major);
   ZUNODynamicArray<int> i;
   ZUNODynamicArray<double> d;
   for (int x : ints) i.Add(x);
@@ -343,7 +343,7 @@ TEST(Cdp1Packet, FieldsReadPerLayout) {
     SCOPED_TRACE(c.name);
     ByteWriter w = c.bytes;
     w.u32(0xABCDEF01);  // whatever follows the packet
-    auto r = cdp2w::reader(w, c.major);
+    auto r = MemReader(w, c.major);
     ZUNODynamicArray<int> i;
     ZUNODynamicArray<double> d;
     EXPECT_NO_THROW(DecodeCDPVersion1(r.get(), c.cdp, PredictorNULL, i, d));
@@ -377,7 +377,7 @@ TEST(Cdp1Packet, OutOfBandValues) {
 
 TEST(Cdp1Packet, EntryPointsSendJT9ToVersion1) {
   ByteWriter w = cdp1w::float64Packet(9, 0, {}, 0, {}, Bits(), 0, {1, 2});
-  auto r = cdp2w::reader(w, 9);
+  auto r = MemReader(w, 9);
   ZUNODynamicArray<int> i{5};
   ZUNODynamicArray<double> d;
   jt::DecodePacket(r.get(), 1, PredictorNULL, i, d);  // cdp 1 stays 1 for version 1
@@ -386,7 +386,7 @@ TEST(Cdp1Packet, EntryPointsSendJT9ToVersion1) {
   EXPECT_EQ(r->Tell(), w.size());
 
   ByteWriter h = cdp1w::int32Null({4, 4, 7, 4});
-  auto rh = cdp2w::reader(h, 8);
+  auto rh = MemReader(h, 8);
   ZUNOHashList<int> hash;
   jt::DecodePacketIntoHashList(rh.get(), 0, PredictorNULL, hash, d);
   EXPECT_EQ(hash.GetSize(), 2);
@@ -428,7 +428,7 @@ TEST(Cdp1Packet, BadInputStopsThePacket) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = cdp2w::reader(c.bytes, 9);
+    auto r = MemReader(c.bytes, 9);
     ZUNODynamicArray<int> i{1, 2};
     ZUNODynamicArray<double> d{3.0};
     EXPECT_THROW(DecodeCDPVersion1(r.get(), c.cdp, PredictorNULL, i, d), Zk_Exception);
@@ -469,7 +469,7 @@ TEST(Cdp1Packet, HostileContextsEndCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = cdp2w::reader(c.bytes, 9);
+    auto r = MemReader(c.bytes, 9);
     ZUNODynamicArray<int> i;
     ZUNODynamicArray<double> d;
     EXPECT_THROW(DecodeCDPVersion1(r.get(), 0, PredictorNULL, i, d), Zk_Exception);
@@ -493,7 +493,7 @@ TEST(Cdp1Packet, TruncationSweep) {
     for (size_t n = 0; n < packet.size(); ++n) {
       ByteWriter prefix;
       prefix.raw(packet.bytes().data(), n);
-      auto r = cdp2w::reader(prefix, 9);
+      auto r = MemReader(prefix, 9);
       ZUNODynamicArray<int> i;
       ZUNODynamicArray<double> d;
       EXPECT_THROW(DecodeCDPVersion1(r.get(), cdp, PredictorNULL, i, d), Zk_Exception) << n << " bytes";

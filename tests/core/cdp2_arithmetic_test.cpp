@@ -45,7 +45,7 @@ TEST(ArithmeticTable, JT10ExampleTakesTenBytes) {
   ASSERT_EQ(t.size(), 77u);
   ByteWriter w;
   w.raw(t.bytes()).u8(0x5A);
-  auto r = cdp2w::reader(w, 10);
+  auto r = MemReader(w, 10);
   ZUNOJTProbabilityContext2<int> c;
   EXPECT_TRUE(ZUNOJTArithmeticCodec2<int>::ReadProbabilityContextTable(r.get(), c));
   EXPECT_EQ(r->Tell(), 10u);
@@ -68,7 +68,7 @@ TEST(ArithmeticTable, JT9SymbolsAndWideFields) {
   t.put(2, 2).put(0, 40).put(0, 33);
   ByteWriter w;
   w.raw(t.bytes());
-  auto r = cdp2w::reader(w, 9);
+  auto r = MemReader(w, 9);
   ZUNOJTProbabilityContext2<int64_t> c;
   EXPECT_FALSE(ZUNOJTArithmeticCodec2<int64_t>::ReadProbabilityContextTable(r.get(), c));
   EXPECT_EQ(r->Tell(), w.size());
@@ -91,7 +91,7 @@ TEST(Arithmetic, CodeTextOfSymbolIndices) {
                                     cdp2w::arithmeticTable(plain, major, 10, 1, 5, 3));
     if (major == 9) w.i32(0);  // JT 9 with cdp 2 always carries the escape packet (here empty)
     w.u8(0xEE);                // next field
-    auto r = cdp2w::reader(w, major);
+    auto r = MemReader(w, major);
     EXPECT_EQ(ReadInt32CDP2(r.get(), 2, PredictorNone, false).std(),
               (std::vector<int>{40, 10, 30, 30, 20, 10, 40, 40, 20}));
     EXPECT_EQ(r->Tell(), w.size() - 1);
@@ -109,7 +109,7 @@ TEST(Arithmetic, EscapeValuesByCdp) {
   // cdp 0: I32 count and I32 values.
   ByteWriter w0 = packet(10);
   w0.i32(3).i32(-1).i32(-2).i32(-3);
-  auto r0 = cdp2w::reader(w0);
+  auto r0 = MemReader(w0);
   EXPECT_EQ(ReadInt32CDP2(r0.get(), 0, PredictorNone, false).std(), (std::vector<int>{-1, 10, -2, 20, -3, 30}));
   EXPECT_EQ(r0->Tell(), w0.size());
 
@@ -117,13 +117,13 @@ TEST(Arithmetic, EscapeValuesByCdp) {
   for (int major : {9, 10}) {
     ByteWriter w2 = packet(major);
     cdp2w::putBitLengthPacket(w2, {-1, -2, -3}, {major, false, 4, 4, {}});
-    auto r2 = cdp2w::reader(w2, major);
+    auto r2 = MemReader(w2, major);
     EXPECT_EQ(ReadInt32CDP2(r2.get(), 2, PredictorNone, false).std(), (std::vector<int>{-1, 10, -2, 20, -3, 30}));
     EXPECT_EQ(r2->Tell(), w2.size());
   }
   ByteWriter w64 = packet(10);
   cdp2w::putBitLengthPacket64(w64, {-1, INT64_MAX, 5}, false);
-  auto r64 = cdp2w::reader(w64);
+  auto r64 = MemReader(w64);
   EXPECT_EQ(ReadInt64CDP2(r64.get(), 2, PredictorNone, false).std(),
             (std::vector<int64_t>{-1, 10, INT64_MAX, 20, 5, 30}));
 
@@ -131,7 +131,7 @@ TEST(Arithmetic, EscapeValuesByCdp) {
   for (bool keep : {false, true}) {
     ByteWriter w3 = packet(10);
     w3.i32(3).u64(0x1111111122222222).u64(0x0000000100000000).u64(7);
-    auto r3 = cdp2w::reader(w3);
+    auto r3 = MemReader(w3);
     std::vector<int64_t> expected = keep ? std::vector<int64_t>{0x1111111122222222, 10, 0x0000000100000000, 20, 7, 30}
                                          : std::vector<int64_t>{0x2222222211111111, 10, 1, 20, 0x0000000700000000, 30};
     EXPECT_EQ(ReadInt64CDP2(r3.get(), 3, PredictorNone, keep).std(), expected);
@@ -140,12 +140,12 @@ TEST(Arithmetic, EscapeValuesByCdp) {
 
   // Any other cdp has no escape list: an escape symbol stops the packet.
   ByteWriter w5 = packet(10);
-  auto r5 = cdp2w::reader(w5);
+  auto r5 = MemReader(w5);
   EXPECT_THROW(ReadInt32CDP2(r5.get(), 5, PredictorNone, false), Zk_Exception);
   // More escape symbols than values: the packet stops instead of reading past the list.
   ByteWriter wShort = packet(10);
   wShort.i32(2).i32(-1).i32(-2);
-  auto rShort = cdp2w::reader(wShort);
+  auto rShort = MemReader(wShort);
   EXPECT_THROW(ReadInt32CDP2(rShort.get(), 0, PredictorNone, false), Zk_Exception);
 }
 
@@ -194,7 +194,7 @@ TEST(Arithmetic, RangeCoderRoundTrips) {
       } else if (major == 9) {
         cdp2w::putBitLengthPacket(w, std::vector<int32_t>(escapes.begin(), escapes.end()), {9, true, 5, 3, {}});
       }
-      auto r = cdp2w::reader(w, major);
+      auto r = MemReader(w, major);
       ASSERT_EQ(ReadInt32CDP2(r.get(), major == 10 ? 0 : 2, PredictorNone, false).std(), expected);
       EXPECT_EQ(r->Tell(), w.size());
     }
@@ -203,7 +203,7 @@ TEST(Arithmetic, RangeCoderRoundTrips) {
 
 TEST(Arithmetic, BadInput) {
   auto expectThrow = [](const ByteWriter& w, int major, CDP cdp) {
-    auto r = cdp2w::reader(w, major);
+    auto r = MemReader(w, major);
     EXPECT_THROW(ReadInt32CDP2(r.get(), cdp, PredictorNone, false), Zk_Exception);
   };
   {
@@ -242,7 +242,7 @@ TEST(Arithmetic, BadInput) {
 TEST(Arithmetic, SingleEntryNeedsNoCodeText) {
   std::vector<Entry> one = {{false, 3, 9}};
   ByteWriter w = arithmeticPacket(1000, Bits(), cdp2w::arithmeticTable(one, 10, 0, 2, 4));
-  auto r = cdp2w::reader(w);
+  auto r = MemReader(w);
   EXPECT_EQ(ReadInt32CDP2(r.get(), 2, PredictorNone, false).std(), std::vector<int>(1000, 9));
   EXPECT_EQ(r->Tell(), w.size());
 }

@@ -16,7 +16,7 @@ std::vector<int> decode32(const Bits& codeText, int count, int major, int32_t le
   ByteWriter w;
   cdp2w::putHeader(w, count, 1);
   cdp2w::putCodeText(w, codeText, length);
-  auto r = cdp2w::reader(w, major);
+  auto r = MemReader(w, major);
   ZUNODynamicArray<int> out = ReadInt32CDP2(r.get(), 2, PredictorNone, false);
   EXPECT_EQ(r->Tell(), w.size());
   return out.std();
@@ -26,7 +26,7 @@ std::vector<int64_t> decode64(const Bits& codeText, int count, int32_t length = 
   ByteWriter w;
   cdp2w::putHeader(w, count, 1);
   cdp2w::putCodeText(w, codeText, length);
-  auto r = cdp2w::reader(w, 10);
+  auto r = MemReader(w, 10);
   ZUNODynamicArray<int64_t> out = ReadInt64CDP2(r.get(), 2, PredictorNone, false);
   EXPECT_EQ(r->Tell(), w.size());
   return out.std();
@@ -182,7 +182,7 @@ TEST(BitLength32, StructuralFaultsStopThePacket) {
     ByteWriter w;
     cdp2w::putHeader(w, 5, 1);
     cdp2w::putCodeText(w, c.bits);
-    auto r = cdp2w::reader(w, c.major);
+    auto r = MemReader(w, c.major);
     EXPECT_THROW(ReadInt32CDP2(r.get(), 2, PredictorNone, false), Zk_Exception);
   }
 }
@@ -262,7 +262,7 @@ TEST(BitLength64, RoundTripsAndBadInput) {
       SCOPED_TRACE(std::to_string(variable) + " " + std::to_string(v.size()));
       ByteWriter w;
       cdp2w::putBitLengthPacket64(w, v, variable);
-      auto r = cdp2w::reader(w, 10);
+      auto r = MemReader(w, 10);
       EXPECT_EQ(ReadInt64CDP2(r.get(), 2, PredictorNone, false).std(), v);
       EXPECT_EQ(r->Tell(), w.size());
     }
@@ -285,7 +285,7 @@ TEST(BitLength64, RoundTripsAndBadInput) {
     ByteWriter w;
     cdp2w::putHeader(w, count, 1);
     cdp2w::putCodeText(w, bits, length);
-    auto r = cdp2w::reader(w, 10);
+    auto r = MemReader(w, 10);
     EXPECT_THROW(ReadInt64CDP2(r.get(), 2, PredictorNone, false), Zk_Exception);
   }
 }

@@ -15,7 +15,7 @@
 namespace {
 
 std::vector<int> readInts(const ByteWriter& w, PredictorType p = PredictorNone, int major = 10) {
-  auto r = cdp2w::reader(w, major);
+  auto r = MemReader(w, major);
   std::vector<int> out = ReadInt32CDP2(r.get(), 2, p, false).std();
   EXPECT_EQ(r->Tell(), w.size());
   return out;
@@ -50,10 +50,10 @@ TEST(Cdp2Packet, HeaderEndsEarly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = cdp2w::reader(c.bytes);
+    auto r = MemReader(c.bytes);
     EXPECT_TRUE(ReadInt32CDP2(r.get(), 2, Lag1, false).IsEmpty());
     EXPECT_EQ(r->Tell(), c.consumed);
-    auto r64 = cdp2w::reader(c.bytes);
+    auto r64 = MemReader(c.bytes);
     EXPECT_TRUE(ReadFloat64CDP2(r64.get(), 3, PredictorNone).IsEmpty());
     EXPECT_EQ(r64->Tell(), c.consumed);
   }
@@ -108,7 +108,7 @@ TEST(Cdp2Packet, PredictorRoundTripsInBothWidths) {
     EXPECT_EQ(readInts(w32, static_cast<PredictorType>(p)), std::vector<int>(v32.begin(), v32.end()));
     ByteWriter w64;
     cdp2w::putBitLengthPacket64(w64, cdp2w::residuals(v64, p), true);
-    auto r = cdp2w::reader(w64);
+    auto r = MemReader(w64);
     EXPECT_EQ(ReadInt64CDP2(r.get(), 2, static_cast<PredictorType>(p), false).std(), v64);
   }
 }
@@ -128,7 +128,7 @@ TEST(Cdp2Packet, Float64Patterns) {
   for (const Case& c : cases) values.push_back(static_cast<int64_t>(c.value));
   ByteWriter w;
   cdp2w::putBitLengthPacket64(w, values, false);
-  auto r = cdp2w::reader(w);
+  auto r = MemReader(w);
   ZUNODynamicArray<double> out = ReadFloat64CDP2(r.get(), 3, PredictorNone);
   ASSERT_EQ(out.GetSize(), static_cast<int>(values.size()));
   for (size_t i = 0; i < values.size(); ++i) {
@@ -170,7 +170,7 @@ TEST(Cdp2Packet, ChopperOverNestedPackets) {
   w64.i8(4).u64(0x1000000000000000).i8(40);
   cdp2w::putBitLengthPacket64(w64, {3, -1}, false);
   cdp2w::putBitLengthPacket64(w64, {9, 0}, false);
-  auto r = cdp2w::reader(w64);
+  auto r = MemReader(w64);
   EXPECT_EQ(ReadInt64CDP2(r.get(), 2, PredictorNone, false).std(),
             (std::vector<int64_t>{0x1000003000000009, static_cast<int64_t>(0x0FFFFFF000000000)}));
   EXPECT_EQ(r->Tell(), w64.size());
@@ -207,7 +207,7 @@ TEST(Cdp2Packet, MoveToFront) {
   cdp2w::putBitLengthPacket(w, {100, 200, 300});
   cdp2w::putBitLengthPacket(w, {7, 7, 8, 7, 9});
   w.raw(bitLength({1, 2, 3}).bytes());  // the next packet must start where this one ends
-  auto r = cdp2w::reader(w);
+  auto r = MemReader(w);
   EXPECT_EQ(ReadInt32CDP2(r.get(), 2, PredictorNone, false).std(), (std::vector<int>{100, 200, 200, 300, 200}));
   EXPECT_EQ(ReadInt32CDP2(r.get(), 2, PredictorNone, false).std(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(r->Tell(), w.size());
@@ -223,7 +223,7 @@ TEST(Cdp2Tools, EntryPointsChooseArrayAndCdp) {
   w64.i32(1).u64(0x000000003FF00000ull << 32 | 0);  // swapped on reading: 0x3FF00000
   for (bool local : {false, true}) {
     SCOPED_TRACE(local ? "CodecLocal" : "Codec2Version2");
-    auto r = cdp2w::reader(w64);
+    auto r = MemReader(w64);
     ZUNODynamicArray<int> ints{1, 2};
     ZUNODynamicArray<double> doubles{9.0};
     if (local)
@@ -236,7 +236,7 @@ TEST(Cdp2Tools, EntryPointsChooseArrayAndCdp) {
   }
 
   ByteWriter w32 = bitLength({4, 4, 7, 1, 1});
-  auto r = cdp2w::reader(w32);
+  auto r = MemReader(w32);
   ZUNODynamicArray<int> ints{8};
   ZUNODynamicArray<double> doubles{9.0};
   jt::DecodePacket(r.get(), 0, Lag1, ints, doubles);
@@ -244,7 +244,7 @@ TEST(Cdp2Tools, EntryPointsChooseArrayAndCdp) {
   EXPECT_EQ(doubles.std(), (std::vector<double>{9.0}));
 
   ZUNOHashList<int> hash;
-  auto rh = cdp2w::reader(bitLength({4, 4, 7}));
+  auto rh = MemReader(bitLength({4, 4, 7}));
   jt::DecodePacketIntoHashList(rh.get(), 0, PredictorNone, hash, doubles);
   EXPECT_EQ(hash.GetSize(), 2);
   EXPECT_TRUE(hash.Contains(4) && hash.Contains(7));
@@ -265,7 +265,7 @@ TEST(Cdp2Packet, NestingIsCapped) {
     return w;
   };
   EXPECT_EQ(readInts(chain(33)), (std::vector<int>{6}));  // the packet and 32 nested levels
-  auto r = cdp2w::reader(chain(34));
+  auto r = MemReader(chain(34));
   EXPECT_THROW(ReadInt32CDP2(r.get(), 2, PredictorNone, false), Zk_Exception);
   // A failed packet leaves the count of open levels as it was.
   EXPECT_EQ(readInts(chain(33)), (std::vector<int>{6}));
@@ -289,7 +289,7 @@ TEST(Cdp2Packet, BadInputStopsThePacket) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = cdp2w::reader(c.bytes, c.major);
+    auto r = MemReader(c.bytes, c.major);
     EXPECT_THROW(ReadInt32CDP2(r.get(), 2, PredictorNone, false), Zk_Exception);
   }
 }
@@ -328,7 +328,7 @@ TEST(Cdp2Packet, TruncationSweep) {
     for (size_t n = 0; n < packet.size(); ++n) {
       ByteWriter prefix;
       prefix.raw(packet.bytes().data(), n);
-      auto r = cdp2w::reader(prefix);
+      auto r = MemReader(prefix);
       EXPECT_THROW(ReadInt32CDP2(r.get(), 2, PredictorNone, false), Zk_Exception) << n << " bytes";
     }
   }

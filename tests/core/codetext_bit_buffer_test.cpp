@@ -96,7 +96,7 @@ TEST(CodeText, ReadsLengthAndWords) {
 
   ByteWriter w;
   w.i32(33).u32(0x11111111).u32(0x80000000).u8(0xEE);  // length, two words, next field
-  auto r = cdp2w::reader(w);
+  auto r = MemReader(w);
   int length = 0;
   ZUNODynamicArray<uint32_t> words{7u};
   ReadCodeText(r.get(), length, words);
@@ -106,7 +106,7 @@ TEST(CodeText, ReadsLengthAndWords) {
 
   ByteWriter neg;
   neg.i32(-5).u32(1);
-  auto rn = cdp2w::reader(neg);
+  auto rn = MemReader(neg);
   ZUNODynamicArray<uint32_t> none;
   ReadCodeText(rn.get(), length, none);
   EXPECT_EQ(length, -5);
@@ -117,7 +117,7 @@ TEST(CodeText, ReadsLengthAndWords) {
 TEST(CodeText, WordCountBeyondTheDataThrowsBeforeReserving) {
   ByteWriter w;
   w.i32(0x7FFFFFFF).zeros(16);  // claims 268 MB of words over a 20-byte buffer
-  auto r = cdp2w::reader(w);
+  auto r = MemReader(w);
   int length = 0;
   ZUNODynamicArray<uint32_t> words;
   const size_t capacity = words.std().capacity();

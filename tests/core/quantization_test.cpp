@@ -70,7 +70,7 @@ TEST(QuantizerData, ReadsRecordsOfTheirLength) {
   w.u8(1).u8(6).u8(5).u8(4).u8(3);                    // colour, HSV form
   w.u8(0);                                            // colour, RGB form
   for (int i = 0; i < 4; ++i) w.f32(static_cast<float>(i)).f32(static_cast<float>(i + 1)).u8(static_cast<uint8_t>(8 + i));
-  auto r = cdp2w::reader(w);
+  auto r = MemReader(w);
 
   uQdata u = jt::ReadUniformQuantizer(r.get());
   EXPECT_EQ(r->Tell(), 9u);

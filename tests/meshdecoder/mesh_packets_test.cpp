@@ -8,16 +8,11 @@
 #include "JTCheck.h"
 #include "JTMemory.h"
 #include "MeshTestSupport.h"
+#include "TestReaders.h"
 #include "ZUNOException.h"
 #include "ZUNOJTReaderMemory.h"
 
 namespace {
-std::unique_ptr<ZUNOJTReaderMemory> ReaderOver(const std::vector<uint8_t>& bytes, size_t length, int major) {
-  // Its own allocation of exactly `length` bytes, so a read past it is caught.
-  auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(length));
-  if (length) std::memcpy(copy, bytes.data(), length);
-  return std::make_unique<ZUNOJTReaderMemory>(copy, static_cast<int>(length), major, major == 9 ? 5 : 0);
-}
 
 MeshStreamSet OneTriangle() {
   MeshStreamSet s;
@@ -73,7 +68,7 @@ TEST(MeshPackets, OneTriangle) {
   for (int major : {9, 10}) {
     SCOPED_TRACE(major);
     const std::vector<uint8_t> bytes = EncodeRepData(OneTriangle(), major);
-    auto reader = ReaderOver(bytes, bytes.size(), major);
+    auto reader = MemReader(bytes, major);
     Zk_ErrMgr::ClearReports();
     std::unique_ptr<ZUNOJTDualVFMesh> m(DecodeTopologicallyCompressedRepData(reader.get()));
     ASSERT_NE(m, nullptr);
@@ -109,7 +104,7 @@ TEST(MeshPackets, ClosedMeshesRoundTrip) {
       SCOPED_TRACE(std::string(c.name) + " JT " + std::to_string(major));
       EncodedMesh enc = EncodeTestMesh(c.mesh);
       const std::vector<uint8_t> bytes = EncodeRepData(enc.streams, major);
-      auto reader = ReaderOver(bytes, bytes.size(), major);
+      auto reader = MemReader(bytes, major);
       Zk_ErrMgr::ClearReports();
       std::unique_ptr<ZUNOJTDualVFMesh> m(DecodeTopologicallyCompressedRepData(reader.get()));
       ASSERT_NE(m, nullptr);
@@ -140,7 +135,7 @@ TEST(MeshPackets, Context7MaskCombinationByVersion) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> bytes = Context7Only(c.low, c.next, c.top, c.major);
-    auto reader = ReaderOver(bytes, bytes.size(), c.major);
+    auto reader = MemReader(bytes, c.major);
     Zk_ErrMgr::ClearReports();
     ZUNOJTMeshCoderDriver driver;
     driver.ReadCompressedSymbols(reader.get());
@@ -160,7 +155,8 @@ TEST(MeshPackets, TruncationSweep) {
     const std::vector<uint8_t> bytes = EncodeRepData(enc.streams, major);
     for (size_t length = 0; length < bytes.size(); ++length) {
       SCOPED_TRACE(length);
-      auto reader = ReaderOver(bytes, length, major);
+      // Each prefix in an allocation of its own, so a read past it is caught.
+      auto reader = MemReader(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)), major);
       bool threw = false;
       try {
         std::unique_ptr<ZUNOJTDualVFMesh> m(DecodeTopologicallyCompressedRepData(reader.get()));
@@ -170,7 +166,7 @@ TEST(MeshPackets, TruncationSweep) {
       }
       EXPECT_TRUE(threw || reader->HasOverrun());
     }
-    auto reader = ReaderOver(bytes, bytes.size(), major);
+    auto reader = MemReader(bytes, major);
     Zk_ErrMgr::ClearReports();
     std::unique_ptr<ZUNOJTDualVFMesh> m(DecodeTopologicallyCompressedRepData(reader.get()));
     EXPECT_FALSE(reader->HasOverrun());

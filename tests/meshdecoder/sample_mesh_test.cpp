@@ -7,6 +7,7 @@
 #include "JTMemory.h"
 #include "SampleMeshes.h"
 #include "Samples.h"
+#include "TestReaders.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTMeshCoderDriver.h"
 #include "ZUNOJTReaderMemory.h"
@@ -22,9 +23,8 @@ TEST_P(SampleMeshes, EveryLevelDecodesToAClosedDualMesh) {
   for (size_t i = 0; i < reps.size(); ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
     const SampleRepData& rep = reps[i];
-    auto* bytes = static_cast<unsigned char*>(JTMemoryAlloc(rep.segment.size()));
-    std::memcpy(bytes, rep.segment.data(), rep.segment.size());
-    ZUNOJTReaderMemory reader(bytes, static_cast<int>(rep.segment.size()), rep.major, rep.minor);
+    auto memory = MemReader(rep.segment, rep.major, rep.minor);
+    ZUNOJTReaderMemory& reader = *memory;
     reader.Seek(rep.repDataStart);
     Zk_ErrMgr::ClearReports();
     // What DecodeTopologicallyCompressedRepData does, keeping the flags.

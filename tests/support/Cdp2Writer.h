@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ByteWriter.h"
+#include "TestReaders.h"  // MemReader over the written bytes
 
 namespace cdp2w {
 
@@ -332,20 +333,4 @@ std::vector<T> residuals(const std::vector<T>& v, int predictor) {
   return r;
 }
 
-}  // namespace cdp2w
-
-#include <memory>
-
-#include "ZUNOJTReaderMemory.h"
-
-namespace cdp2w {
-// A memory reader over a heap copy of exactly the written bytes.
-inline std::unique_ptr<ZUNOJTReaderMemory> reader(const ByteWriter& w, int major = 10, int minor = 0) {
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), major, minor);
-}
-inline std::unique_ptr<ZUNOJTReaderMemory> reader(const std::vector<uint8_t>& bytes, int major = 10) {
-  ByteWriter w;
-  w.raw(bytes);
-  return reader(w, major);
-}
 }  // namespace cdp2w

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ByteWriter.h"
+#include "TestReaders.h"
 #include "ZUNOJTReaderMemory.h"
 
 struct JTVersion {
@@ -32,7 +33,7 @@ inline void ClassVersion(ByteWriter& w, const JTVersion& v, int value = 1) {
 }
 
 inline std::unique_ptr<ZUNOJTReaderMemory> MemReader(const ByteWriter& w, const JTVersion& v) {
-  return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), v.major, v.minor);
+  return MemReader(w, v.major, v.minor);
 }
 
 // Base property atom data.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ElementWriter.h"
+#include "JTFormatConstants.h"
 #include "Samples.h"
 #include "SceneFile.h"
 #include "SceneGraphElements.h"
@@ -84,7 +85,7 @@ std::vector<uint8_t> PartFile(const std::u16string& name, uint32_t firstShape) {
   JTFileWriter w = f.Writer();
   for (uint32_t k = firstShape; k < firstShape + 2; ++k) {
     testjt::ElementStream s(9);
-    s.Element(testjt::GuidFromText("10dd109f-2ac8-11d1-9b6b-0080c7bb5997"), 7, PolygonSetBody().bytes());
+    s.Element(jt::kPolygonSetLODGuid, 7, PolygonSetBody().bytes());
     w.AddRawSegment(Shape(k), 6, s.bytes());
   }
   return w.Build();
