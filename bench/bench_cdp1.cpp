@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/Cdp1Writer.h"
+#include "Cdp1Writer.h"
 #include "DeeringNormalCodec.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTHuffCodec.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "../tests/support/Cdp2Writer.h"
+#include "Cdp2Writer.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTMoveToFrontCodec.h"
 

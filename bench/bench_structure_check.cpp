@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/NodeKit.h"
-#include "../tests/support/TempDir.h"
+#include "NodeKit.h"
+#include "TempDir.h"
 #include "ZUNOJTOptions.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTMaterialAttributeData.h"
 #include "ZUNOJTTextureImageAttributeData.h"
 #include "ZUNOJTTransformData.h"

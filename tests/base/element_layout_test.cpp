@@ -8,7 +8,7 @@
 #include <string>
 
 #include "Cdp2Writer.h"
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTDataPropertyAtomData.h"
 #include "ZUNOJTFloatingPropertyAtomData.h"
 #include "ZUNOJTIntegerPropertyAtomData.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Cdp2Writer.h"
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTBaseAttributeData.h"
 #include "ZUNOJTBrepData.h"
 #include "ZUNOJTGroupNodeData.h"

@@ -73,10 +73,8 @@ private:
     return {s, 0, 0, 0, 0, s, 0, 0, 0, 0, s, 0, 0, 0, 0, 1};
   }
   ZUNOJTReader* R(const std::vector<uint8_t>& data) {
-    ByteWriter w;
-    w.raw(data);
     last_ = data.size();
-    readers_.push_back(std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), 9, 5));
+    readers_.push_back(MemReader(data, 9, 5));
     return readers_.back().get();
   }
   std::vector<std::unique_ptr<ZUNOJTReaderMemory>> readers_;
@@ -497,7 +495,7 @@ TEST_F(LSGTree, MalformedPropertyTables) {
     ByteWriter w;
     w.u16(1).i32(1);                // version, element count
     for (int32_t id : c.ids) w.i32(id);
-    auto r = std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), 9, 5);
+    auto r = MemReader(w, 9, 5);
     g.lsg.ReadPropertyTableData(r.get());
     ASSERT_EQ(g.lsg.GetPropertyTable().GetSize(), static_cast<int>(c.ids.size()));
     g.Build();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTDocument.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"

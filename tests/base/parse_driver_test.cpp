@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SceneFile.h"
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "TempDir.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTData.h"

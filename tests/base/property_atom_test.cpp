@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTIntegerPropertyAtomData.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "HarnessPrimitiveWriter.h"
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTWireHarness.h"
 
 namespace {

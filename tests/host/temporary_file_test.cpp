@@ -8,27 +8,6 @@
 #include "TempDir.h"
 #include "ZUNOTemporaryFile.h"
 
-namespace {
-// Sets TMPDIR for the scope and puts the previous value back.
-class ScopedTmpDir {
-public:
-  explicit ScopedTmpDir(const std::string& dir) {
-    const char* old = std::getenv("TMPDIR");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    ::setenv("TMPDIR", dir.c_str(), 1);
-  }
-  ~ScopedTmpDir() {
-    if (had_) ::setenv("TMPDIR", old_.c_str(), 1);
-    else ::unsetenv("TMPDIR");
-  }
-
-private:
-  bool had_ = false;
-  std::string old_;
-};
-}  // namespace
-
 TEST(TemporaryFile, UniqueFilesUnderTmpDirWritableWithOpenFile) {
   TempDir tmp;
   ASSERT_TRUE(tmp.ok());

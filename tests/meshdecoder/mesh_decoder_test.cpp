@@ -8,16 +8,6 @@
 #include "ZUNOJTMeshDecoder.h"
 
 namespace {
-MeshStreamSet OneTriangle() {
-  MeshStreamSet s;
-  s.valences = {3};
-  s.groups = {0};
-  s.faceDegrees[1] = {1};
-  s.faceDegrees[0] = {1, 1};
-  s.attrMasks[0] = {1, 1, 1};
-  return s;
-}
-
 TestPolygonMesh TwoComponents() {
   TestPolygonMesh m = Tetrahedron();
   for (auto quad : Cube().polygons) {

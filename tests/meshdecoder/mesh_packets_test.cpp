@@ -14,16 +14,6 @@
 
 namespace {
 
-MeshStreamSet OneTriangle() {
-  MeshStreamSet s;
-  s.valences = {3};
-  s.groups = {0};
-  s.faceDegrees[1] = {1};
-  s.faceDegrees[0] = {1, 1};
-  s.attrMasks[0] = {1, 1, 1};
-  return s;
-}
-
 // A packet of no values: just its count.
 void emptyPacket(ByteWriter& w) { w.i32(0); }
 void packet(ByteWriter& w, const std::vector<int>& values, int major) { w.raw(EncodeBitLengthPacket(values, major)); }

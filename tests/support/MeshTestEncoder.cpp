@@ -335,6 +335,16 @@ TestPolygonMesh Octahedron() {
   return m;
 }
 
+MeshStreamSet OneTriangle() {
+  MeshStreamSet s;
+  s.valences = {3};
+  s.groups = {0};
+  s.faceDegrees[1] = {1};
+  s.faceDegrees[0] = {1, 1};
+  s.attrMasks[0] = {1, 1, 1};
+  return s;
+}
+
 TestPolygonMesh Cube() {
   return {{{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}}, {0, 0, 1, 1, 2, 2}, false};
 }

@@ -42,6 +42,9 @@ std::vector<uint8_t> EncodeBitLengthPacket(const std::vector<int>& values, int m
 // The whole rep data in read order, hash included.
 std::vector<uint8_t> EncodeRepData(const MeshStreamSet& streams, int major);
 
+// The streams of a single triangle, written by hand.
+MeshStreamSet OneTriangle();
+
 // Sample meshes.
 TestPolygonMesh Tetrahedron();
 TestPolygonMesh Octahedron();

@@ -1,5 +1,5 @@
 // Test-side builder of hand-linked scene graphs: nodes are read from JT 10
-// element bytes (so child identifiers and file names are as a file gives
+// element bytes (SceneGraphElements.h) (so child identifiers and file names are as a file gives
 // them), then linked by pointer the way tree building links them. The kit
 // owns every node and atom it makes.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTLateLoadedPropertyAtomData.h"
@@ -25,47 +25,28 @@ public:
   // A group-derived node with these children (identifiers and pointers, the
   // children's parent set), or without children.
   ZUNOJTGroupNodeData* Group(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
-    return Make<ZUNOJTGroupNodeData>(id, children, [](ByteWriter&) {},
+    return Make<ZUNOJTGroupNodeData>(id, children, [&](const sg::Ids& ids) { return sg::Group(kVersion, id, {}, ids); },
                                      [](ZUNOJTGroupNodeData* n, ZUNOJTReader* r) { n->ReadGroupNodeData(r, {}); });
   }
   ZUNOJTMetaNodeData* Meta(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
-    return Make<ZUNOJTMetaNodeData>(
-        id, children, [](ByteWriter& w) { w.u8(1); },  // meta-data node version
-        [](ZUNOJTMetaNodeData* n, ZUNOJTReader* r) { n->ReadMetaNodeData(r, {}); });
+    return Make<ZUNOJTMetaNodeData>(id, children, [&](const sg::Ids& ids) { return sg::Meta(kVersion, id, {}, ids); },
+                                    [](ZUNOJTMetaNodeData* n, ZUNOJTReader* r) { n->ReadMetaNodeData(r, {}); });
   }
   ZUNOJTPartNodeData* Part(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
-    return Make<ZUNOJTPartNodeData>(
-        id, children,
-        [](ByteWriter& w) {
-          w.u8(1);   // meta-data node version
-          w.u8(1);   // part node version
-          w.i32(0);  // reserved
-        },
-        [](ZUNOJTPartNodeData* n, ZUNOJTReader* r) { n->ReadPartNodeData(r, {}); });
+    return Make<ZUNOJTPartNodeData>(id, children, [&](const sg::Ids& ids) { return sg::Part(kVersion, id, {}, ids); },
+                                    [](ZUNOJTPartNodeData* n, ZUNOJTReader* r) { n->ReadPartNodeData(r, {}); });
   }
   // A partition naming fileName (as stored, e.g. "sub/part1.jt;1").
   ZUNOJTPartitionNodeData* Partition(int id, const std::u16string& fileName,
                                      const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
     return Make<ZUNOJTPartitionNodeData>(
-        id, children,
-        [&](ByteWriter& w) {
-          w.u8(1);                                    // version
-          w.i32(0);                                   // partition flags
-          w.mbstring(fileName);                       // file name
-          for (int i = 0; i < 7; ++i) w.f32(0.0f);    // bounding box, area
-          for (int i = 0; i < 6; ++i) w.i32(0);       // count ranges
-        },
+        id, children, [&](const sg::Ids& ids) { return sg::Partition(kVersion, id, {}, ids, fileName); },
         [](ZUNOJTPartitionNodeData* n, ZUNOJTReader* r) { n->ReadPartitionNodeData(r, {}); });
   }
+  // A range LOD without range limits.
   ZUNOJTRangeLODNodeData* RangeLOD(int id, const std::vector<ZUNOJTBaseNodeData*>& children = {}) {
     return Make<ZUNOJTRangeLODNodeData>(
-        id, children,
-        [](ByteWriter& w) {
-          w.u8(1);                                  // LOD node version
-          w.u8(1);                                  // range LOD version
-          w.i32(0);                                 // range limit count
-          w.f32(0.0f).f32(0.0f).f32(0.0f);          // centre
-        },
+        id, children, [&](const sg::Ids& ids) { return sg::RangeLOD(kVersion, id, {}, ids, {}); },
         [](ZUNOJTRangeLODNodeData* n, ZUNOJTReader* r) { n->ReadRangLODNodeData(r, {}); });
   }
   ZUNOJTInstanceNodeData* Instance(int id, ZUNOJTBaseNodeData* child) {
@@ -87,11 +68,7 @@ public:
 
   // A string atom holding the text.
   ZUNOJTStringPropertyAtomData* Text(const std::u16string& text) {
-    ByteWriter w;
-    BaseAtom(w, kVersion, 0);
-    ClassVersion(w, kVersion);
-    w.mbstring(text);  // value
-    auto r = MemReader(w, kVersion);
+    auto r = MemReader(sg::StringAtom(kVersion, 0, text), kVersion.major, kVersion.minor);
     auto* atom = new ZUNOJTStringPropertyAtomData();
     atom->ReadStringPropertyData(r.get());
     atoms_.emplace_back(atom);
@@ -109,13 +86,7 @@ public:
 
   // A late-loaded atom naming a segment of the given type.
   ZUNOJTLateLoadedPropertyAtomData* LateLoaded(ZUNOJTBaseNodeData* node, const _GUID& segment, int segmentType) {
-    ByteWriter w;
-    BaseAtom(w, kVersion, 0);
-    ClassVersion(w, kVersion);
-    w.raw(&segment, sizeof segment);  // segment GUID (the record as laid out in memory is the file layout)
-    w.i32(segmentType);               // segment type
-    w.i32(0);                         // payload object ID
-    auto r = MemReader(w, kVersion);
+    auto r = MemReader(sg::LateLoadedAtom(kVersion, 0, segment, segmentType), kVersion.major, kVersion.minor);
     auto* atom = new ZUNOJTLateLoadedPropertyAtomData();
     atom->ReadLateLoadedPropertyData(r.get());
     atoms_.emplace_back(atom);
@@ -124,14 +95,11 @@ public:
   }
 
 private:
-  template <typename T, typename Extra, typename Read>
-  T* Make(int id, const std::vector<ZUNOJTBaseNodeData*>& children, Extra extra, Read read) {
-    std::vector<int> ids;
+  template <typename T, typename Data, typename Read>
+  T* Make(int id, const std::vector<ZUNOJTBaseNodeData*>& children, Data data, Read read) {
+    sg::Ids ids;
     for (auto* c : children) ids.push_back(c ? c->GetObjectId() : -1);
-    ByteWriter w;
-    GroupNode(w, kVersion, id, {}, ids);
-    extra(w);
-    auto r = MemReader(w, kVersion);
+    auto r = MemReader(data(ids), kVersion.major, kVersion.minor);
     auto* n = new T();
     read(n, r.get());
     n->SetObjectId(id);

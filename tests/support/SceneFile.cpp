@@ -1,6 +1,6 @@
 #include "SceneFile.h"
 
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 
 namespace testjt {
 
@@ -30,71 +30,20 @@ SceneFile& SceneFile::Element(const _GUID& type, int objectId, const std::vector
 
 std::vector<uint8_t> SceneFile::NodeData(const SceneNode& n) const {
   const JTVersion v{major_, minor_, "file"};
-  ByteWriter w;
-  // Per-class version fields: U16 in JT 9, U8 from JT 10; the meta-data and
-  // part nodes write an I16 up to JT 9 (JT 8 included).
-  auto metaVersion = [&] {
-    if (major_ >= 10) w.u8(1);
-    else w.i16(1);
-  };
   switch (n.kind) {
-    case NodeKind::Partition:
-      GroupNode(w, v, n.id, n.attributes, n.children);
-      if (major_ >= 10) w.u8(1);                 // version
-      w.i32(0);                                  // partition flags
-      w.mbstring(n.fileName);                    // file name
-      for (int i = 0; i < 7; ++i) w.f32(0.0f);   // transformed bounding box, area
-      for (int i = 0; i < 6; ++i) w.i32(0);      // vertex, node and polygon count ranges
-      break;
-    case NodeKind::Group:
-      GroupNode(w, v, n.id, n.attributes, n.children);
-      break;
-    case NodeKind::Meta:
-      GroupNode(w, v, n.id, n.attributes, n.children);
-      metaVersion();
-      break;
-    case NodeKind::Part:
-      GroupNode(w, v, n.id, n.attributes, n.children);
-      metaVersion();  // meta-data node version
-      metaVersion();  // part node version
-      w.i32(0);       // reserved
-      break;
-    case NodeKind::Instance:
-      BaseNode(w, v, n.id, n.attributes);
-      ClassVersion(w, v);                              // version
-      w.i32(n.children.empty() ? -1 : n.children[0]);  // child ID
-      break;
-    case NodeKind::TriStrip:
-      BaseNode(w, v, n.id, n.attributes);
-      ClassVersion(w, v);                              // base shape version
-      if (major_ <= 9) for (int i = 0; i < 6; ++i) w.f32(0.0f);  // reserved bounding box
-      for (int i = 0; i < 7; ++i) w.f32(0.0f);         // untransformed bounding box, area
-      for (int i = 0; i < 7; ++i) w.i32(0);            // count ranges, size
-      w.f32(0.0f);                                     // compression level
-      if (major_ < 9) {
-        for (int i = 0; i < 3; ++i) w.i32(0);          // bindings
-        for (int i = 0; i < 4; ++i) w.u8(0);           // quantization parameters
-      } else {
-        ClassVersion(w, v);                            // vertex shape version (1)
-        w.u64(0);                                      // vertex binding
-        if (major_ == 9) for (int i = 0; i < 4; ++i) w.u8(0);  // quantization parameters
-      }
-      break;
-    case NodeKind::RangeLOD:
-      GroupNode(w, v, n.id, n.attributes, n.children);
-      if (major_ >= 10) {
-        w.u8(1);                                   // LOD version
-      } else {
-        if (major_ == 9) w.u16(1);                 // LOD version
-        w.i32(0);                                  // reserved count
-        w.i32(0);                                  // reserved
-      }
-      ClassVersion(w, v);                          // range LOD version
-      w.i32(0);                                    // range limit count
-      w.f32(0.0f).f32(0.0f).f32(0.0f);             // centre
-      break;
+    case NodeKind::Partition: return sg::Partition(v, n.id, n.attributes, n.children, n.fileName);
+    case NodeKind::Group: return sg::Group(v, n.id, n.attributes, n.children);
+    case NodeKind::Meta: return sg::Meta(v, n.id, n.attributes, n.children);
+    case NodeKind::Part: return sg::Part(v, n.id, n.attributes, n.children);
+    case NodeKind::Instance: return sg::Instance(v, n.id, n.attributes, n.children.empty() ? -1 : n.children[0]);
+    case NodeKind::TriStrip: {
+      ByteWriter w;
+      sg::VertexShapeFields(w, v, n.id, n.attributes);
+      return w.bytes();
+    }
+    case NodeKind::RangeLOD: return sg::RangeLOD(v, n.id, n.attributes, n.children, {});
   }
-  return w.bytes();
+  return {};
 }
 
 std::vector<uint8_t> SceneFile::LSGData() const {
@@ -111,11 +60,7 @@ std::vector<uint8_t> SceneFile::LSGData() const {
   int atomId = 1000;
   std::vector<PropertyTableEntry> table;
   auto stringAtom = [&](const std::u16string& text) {
-    ByteWriter w;
-    BaseAtom(w, v, atomId);
-    ClassVersion(w, v);  // version
-    w.mbstring(text);    // value
-    s.Element(jt::kStringAtomGuid, atomId, w.bytes());
+    s.Element(jt::kStringAtomGuid, atomId, sg::StringAtom(v, atomId, text));
     return atomId++;
   };
   for (const SceneNode& n : nodes_) {
@@ -127,15 +72,7 @@ std::vector<uint8_t> SceneFile::LSGData() const {
     }
     for (const auto& ll : n.lateLoaded) {
       int key = stringAtom(ll.key);
-      ByteWriter w;
-      BaseAtom(w, v, atomId);
-      ClassVersion(w, v);                             // version
-      w.u32(ll.segment.Data1).u16(ll.segment.Data2).u16(ll.segment.Data3);
-      for (uint8_t b : ll.segment.Data4) w.u8(b);     // segment GUID
-      w.i32(ll.segmentType);                          // segment type
-      if (major_ >= 9) w.i32(0);                      // payload object ID
-      if (major_ == 9) w.i32(0);                      // reserved
-      s.Element(jt::kLateLoadedAtomGuid, atomId, w.bytes());
+      s.Element(jt::kLateLoadedAtomGuid, atomId, sg::LateLoadedAtom(v, atomId, ll.segment, ll.segmentType));
       entry.pairs.emplace_back(key, atomId++);
     }
     if (!entry.pairs.empty()) table.push_back(entry);

@@ -62,10 +62,7 @@ public:
 
 private:
   ZUNOJTReader* R(const std::vector<uint8_t>& data) {
-    ByteWriter w;
-    w.raw(data);
-    readers_.push_back(
-        std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), kJT9.major, kJT9.minor));
+    readers_.push_back(MemReader(data, kJT9.major, kJT9.minor));
     return readers_.back().get();
   }
 

@@ -41,6 +41,25 @@ private:
   std::filesystem::path path_;
 };
 
+// Sets TMPDIR for the scope and puts the previous value back.
+class ScopedTmpDir {
+public:
+  explicit ScopedTmpDir(const std::string& dir) {
+    const char* old = std::getenv("TMPDIR");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    ::setenv("TMPDIR", dir.c_str(), 1);
+  }
+  ~ScopedTmpDir() {
+    if (had_) ::setenv("TMPDIR", old_.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+
+private:
+  bool had_ = false;
+  std::string old_;
+};
+
 // Bytes of a file (empty when it cannot be read).
 inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -9,7 +9,7 @@
 
 #include "Compress.h"
 #include "HarnessPrimitiveWriter.h"
-#include "SceneGraphWriter.h"
+#include "SceneGraphElements.h"
 #include "ZUNOException.h"
 #include "ZUNOJTGroupNodeData.h"
 #include "ZUNOJTLSGData.h"
