@@ -20,6 +20,7 @@
 #include "ZUNODynamicArray.h"
 #include "ZUNOFile.h"
 #include "ZUNOHashMap.h"
+#include "ZUNOIdentifier.h"
 #include "ZUNOJTExport.h"
 #include "ZUNOJTGUIDKey.h"
 #include "ZUNOJTHandles.h"
@@ -86,6 +87,10 @@ public:
   virtual ZUNODynamicArray<ZUNOJTShapeLODHandle> GetShape(int index);
   virtual bool IsThreadSafe();
   virtual ZUNOString GetCompName();
+  // Bodies by identifier are not kept by the model: 0x1000005, nothing done;
+  // the GUID is not written.
+  virtual ZUNOResult GetBodyFromGUID(_GUID guid, ZUNOIdentifier identifier);
+  virtual ZUNOResult GetGUIDFromBody(ZUNOIdentifier& identifier, _GUID& guid);
 
   void SetName(ZUNOString& name) { name_ = name; }
   // A host warning with the name, when there is one.

@@ -197,6 +197,8 @@ ZUNOJTEntityPtr& ZUNOJTDataDoc::GetFreePointAt(int& index) {
 
 bool ZUNOJTDataDoc::IsThreadSafe() { return false; }
 ZUNOString ZUNOJTDataDoc::GetCompName() { return name_; }
+ZUNOResult ZUNOJTDataDoc::GetBodyFromGUID(_GUID, ZUNOIdentifier) { return jt::kNotProvided; }
+ZUNOResult ZUNOJTDataDoc::GetGUIDFromBody(ZUNOIdentifier&, _GUID&) { return jt::kNotProvided; }
 
 bool ZUNOJTDataDoc::IsMonolithicFile() { return lsg_ && lsg_->IsMonolithicFile(); }
 

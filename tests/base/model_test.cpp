@@ -60,6 +60,24 @@ TEST(Model, NewModelAnswers) {
   EXPECT_FALSE(m.IsThreadSafe());
 }
 
+// Bodies by identifier are not the model's to give: 0x1000005 either way,
+// with a B-rep present too, and the GUID left as it was.
+TEST(Model, BodyAndGuidByIdentifierAreNotProvided) {
+  ZUNOJTData m(true, false, true);
+  auto* brep = new ZUNOJTBrepData();
+  brep->SetSegmentGUID(G(7));
+  m.AddBrep(brep);
+  ZUNOString type("BRep");
+  ZUNOIdentifier id(brep, &type, nullptr, ZUNOString("ZUNOJTBrepData"), ZUNOIdentifierCastHandle());
+  EXPECT_EQ(m.GetBodyFromGUID(G(7), id), 0x1000005u);
+  _GUID out = G(3);
+  EXPECT_EQ(m.GetGUIDFromBody(id, out), 0x1000005u);
+  EXPECT_EQ(out, G(3));
+  ZUNOJTDataDoc& base = m;
+  EXPECT_EQ(base.GetGUIDFromBody(id, out), 0x1000005u);
+  EXPECT_EQ(out, G(3));
+}
+
 TEST(Model, GetDataIsAlwaysEmptyAndIndexedGettersAreChecked) {
   ZUNOJTData m(true, false, true);
   ZUNOJTEntityPtr entity(new ZUNOJTEntity());
