@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include "ElementWriter.h"
 #include "JTFormatConstants.h"
@@ -23,16 +26,22 @@ using testjt::SceneFile;
 
 const JTVersion kJT9{9, 5, "JT9"};
 
-std::string RunHost(const std::string& arguments) {
+struct HostRun {
+  std::string output;  // standard output and error
+  int exitCode = -1;   // -1 when the program did not exit normally
+};
+
+HostRun RunHost(const std::string& arguments) {
   std::string command = std::string(JTHOST_PATH) + " " + arguments + " 2>&1";
-  std::string out;
+  HostRun run;
   if (FILE* p = ::popen(command.c_str(), "r")) {
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+    const int status = ::pclose(p);
+    if (status != -1 && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   }
-  return out;
+  return run;
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -118,8 +127,43 @@ TEST(HostProgram, AssemblyAndPartGolden) {
   const std::string part = dir.write("part1.jt", PartFile(u"Bolt", 1)).string();
   dir.write("part2.jt", PartFile(u"Nut", 3));
   const std::string folder = dir.path().string();
-  ExpectGolden("assembly.txt", Replace(RunHost("--tree --option TranslateUserDefinedAttributes=1 " + root), folder, "<dir>"));
-  ExpectGolden("part_visualization.txt", Replace(RunHost("--visualization --lod 2 " + part), folder, "<dir>"));
+  const HostRun assembly = RunHost("--tree --option TranslateUserDefinedAttributes=1 " + root);
+  EXPECT_EQ(assembly.exitCode, 0);
+  ExpectGolden("assembly.txt", Replace(assembly.output, folder, "<dir>"));
+  const HostRun visualization = RunHost("--visualization --lod 2 " + part);
+  EXPECT_EQ(visualization.exitCode, 0);
+  ExpectGolden("part_visualization.txt", Replace(visualization.output, folder, "<dir>"));
+}
+
+// 2 for arguments the program cannot use (with the usage text), 1 for a file
+// whose load fails (with its failure result).
+TEST(HostProgram, ExitCodes) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string junk = dir.write("junk.jt", std::vector<uint8_t>{'n', 'o', 't', ' ', 'J', 'T'}).string();
+  const std::string missing = (dir.path() / "missing.jt").string();
+  const struct {
+    const char* name;
+    std::string arguments;
+    int exitCode;
+    const char* says;
+  } kCases[] = {
+      {"no file", "", 2, "usage: jthost"},
+      {"unknown option", "--bogus " + junk, 2, "unknown option --bogus"},
+      {"help", "--help", 2, "usage: jthost"},
+      {"lod not a number", "--lod two " + junk, 2, "--lod needs an integer"},
+      {"option without value", "--option", 2, "missing value after --option"},
+      {"option value not a number", "--option LODIdentifier=x " + junk, 2, "--option needs NAME=VALUE"},
+      {"two files", junk + " " + junk, 2, "more than one file given"},
+      {"file too short", junk, 1, "result: 0x1000015"},
+      {"missing file", missing, 1, "result: 0x1000002"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HostRun run = RunHost(c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
 }
 
 // The user-property and PMI lines on sample files: each expected line is in
@@ -150,13 +194,14 @@ TEST(HostProgram, UserPropertiesAndPMIOnSamples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments + c.file);
-    const std::string out = RunHost(c.arguments + "'" + (SamplesDir() / c.file).string() + "'; echo \"exit: $?\"");
+    const HostRun run = RunHost(c.arguments + "'" + (SamplesDir() / c.file).string() + "'");
+    const std::string& out = run.output;
     for (const std::string& line : c.lines) EXPECT_NE(out.find("\n" + line + "\n"), std::string::npos) << line;
     EXPECT_NE(out.find("\nresult: 0x0\n"), std::string::npos);
-    EXPECT_NE(out.find("\nexit: 0\n"), std::string::npos);
+    EXPECT_EQ(run.exitCode, 0);
   }
   // One error event per failed element.
-  const std::string pump = RunHost("--pmi '" + (SamplesDir() / "delphi-jt-loader/Pump v9.5.jt").string() + "'");
+  const std::string pump = RunHost("--pmi '" + (SamplesDir() / "delphi-jt-loader/Pump v9.5.jt").string() + "'").output;
   size_t errors = 0;
   for (size_t at = 0; (at = pump.find("\nerror: Encountered problem in reading input JT file.", at)) != std::string::npos; ++at)
     ++errors;
