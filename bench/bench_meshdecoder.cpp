@@ -12,6 +12,7 @@
 
 #include "JTMemory.h"
 #include "MeshTestEncoder.h"
+#include "MeshTestSupport.h"
 #include "SampleMeshes.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTMeshCoderDriver.h"
@@ -120,19 +121,9 @@ BENCHMARK(BM_SampleStreamsReplicated)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benc
 
 void BM_TorusStreamsReplicated(benchmark::State& state) {
   static const Streams one = [] {
-    const MeshStreamSet s = EncodeTestMesh(TorusGrid(150, 120)).streams;
-    Streams d;
-    for (int c = 0; c < ZUNOJTMeshCoderDriver::kContexts; ++c) {
-      d.faceDegrees[c].std() = s.faceDegrees[c];
-      d.attrMasks[c].std() = s.attrMasks[c];
-    }
-    d.valences.std() = s.valences;
-    d.groups.std() = s.groups;
-    d.flags.std() = s.flags;
-    d.highDegreeMaskWords.std() = s.highDegreeWords;
-    d.splitFaces.std() = s.splitFaces;
-    d.splitPositions.std() = s.splitPositions;
-    return d;
+    ZUNOJTMeshCoderDriver driver;
+    LoadStreams(driver, EncodeTestMesh(TorusGrid(150, 120)).streams);
+    return driver.GetStreams();
   }();
   DecodeStreams(state, one);
 }
