@@ -5,12 +5,18 @@
 // why a copy leaves it out), then write the new size here.
 #include <gtest/gtest.h>
 
+#include "ZUNOJTAnnotation.h"
+#include "ZUNOJTAnnotationDisplay.h"
+#include "ZUNOJTAnnotationLeader.h"
+#include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTMultiProcStruct.h"
 #include "ZUNOJTOccurrenceData.h"
+#include "ZUNOJTOwner.h"
 #include "ZUNOJTPartitionNodeData.h"
 #include "ZUNOJTPrimitiveSet.h"
 #include "ZUNOJTShapeLOD.h"
 #include "ZUNOJTStringPropertyAtomData.h"
+#include "ZUNOJTText.h"
 #include "ZUNOJTVisualEntity.h"
 #include "ZUNOJTWireHarness.h"
 
@@ -28,6 +34,13 @@ static_assert(sizeof(ZUNOJTWireHarness) == 224, "ZUNOJTWireHarness changed: chec
 static_assert(sizeof(NurbsXYZCurve) == 88, "NurbsXYZCurve changed: check its copy constructor");
 static_assert(sizeof(BundleSpineCurve) == 48, "BundleSpineCurve changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTPrimitiveSet) == 136, "ZUNOJTPrimitiveSet changed: check its copy constructor");
+// The annotation kinds add no members of their own to the base.
+static_assert(sizeof(ZUNOJTAnnotation) == 144, "ZUNOJTAnnotation changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationDisplay) == 144, "ZUNOJTAnnotationDisplay changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationLeader) == 40, "ZUNOJTAnnotationLeader changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationView) == 80, "ZUNOJTAnnotationView changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTOwner) == 64, "ZUNOJTOwner changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTText) == 200, "ZUNOJTText changed: check its copy constructor");
 #endif
 
 }  // namespace
