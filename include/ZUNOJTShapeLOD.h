@@ -80,9 +80,21 @@ public:
   int GetNumberOfFaceFacets(int face);
   // out := a copy of the texture coordinates (nothing when out is the LOD's own array).
   void GetTextureCoordinates(ZUNODynamicArray<float>& out);
-  // Appends the edge polylines of the decoded mesh; nothing without one.
+  // Appends the group-boundary edges of the decoded mesh as polylines: per
+  // group, the polyline count so far to indices, then one new points array
+  // per chain of its edges, holding the unscaled coordinates of its vertices
+  // (a closed chain repeats its first point at the end). The mesh is then
+  // released, so edges are taken once; nothing happens without a mesh.
+  // Bad input: a vertex without coordinates is left out, and a polyline left
+  // with fewer than two points is not appended.
   void GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
                     ZUNODynamicArray<int>& indices);
+  // Writes the tri-strip faces as ASCII STL to name + ".stl" in the
+  // temporary-file folder (TMPDIR, else /tmp), each ':' of name first
+  // replaced by '_' in the caller's string. Faces of a decoded mesh are not
+  // written, and the adapter hands out no strips, so the file holds the
+  // header line and "endsolid". Nothing is written when no temporary folder
+  // is usable or the file cannot be opened. The LOD must be held by a handle.
   void DumpSTLFile(ZUNOString& name);
 
   const _GUID& GetElementObjectType() const { return objectType_; }

@@ -1,15 +1,23 @@
 #include "ZUNOJTShapeLOD.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "DeeringNormalCodec.h"
 #include "JTCheck.h"
 #include "JTFormatConstants.h"
+#include "JTEdgeChains.h"
+#include "JTStlText.h"
 #include "PLORzlibIntf.h"
 #include "UniformQuantizer.h"
 #include "ZUNOException.h"
+#include "ZUNOFilePath.h"
+#include "ZUNOTemporaryFile.h"
 #include "Zk_Def.h"
 #include "Zk_ErrMgr.h"
 #include "Zk_Func.h"
@@ -927,8 +935,63 @@ void ZUNOJTShapeLOD::GetTextureCoordinates(ZUNODynamicArray<float>& out) {
   if (&out != &textureCoords_) out = textureCoords_;
 }
 
-// Edge polylines come with the mesh output; until then nothing is appended.
-void ZUNOJTShapeLOD::GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& /*polylines*/,
-                                  ZUNODynamicArray<int>& /*indices*/) {}
+void ZUNOJTShapeLOD::GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
+                                  ZUNODynamicArray<int>& indices) {
+  ZUNOJTDualVFMesh* mesh = GetMesh();
+  if (!mesh) return;
+  ZUNODynamicArray<ZUNODynamicArray<uint64_t>> groups;
+  mesh->GetEdges(groups);
+  const int64_t count = groups.GetSize();
+  polylines.Reserve(Bounded(polylines.GetSize() + 3 * count, INT_MAX));
+  indices.Reserve(Bounded(indices.GetSize() + count, INT_MAX));
+  std::vector<std::vector<uint32_t>> chains;
+  for (const ZUNODynamicArray<uint64_t>& group : groups) {
+    indices.Add(polylines.GetSize());
+    if (group.IsEmpty()) continue;
+    chains.clear();
+    jt::ChainEdges(group, chains);
+    for (const std::vector<uint32_t>& chain : chains) {
+      // A vertex without coordinates (a purged or short array) is left out;
+      // a polyline left with fewer than two points draws nothing and is dropped.
+      int inside = 0;
+      for (uint32_t v : chain)
+        if (Floats(vertexCoords_, 3 * int64_t{v}, 3)) ++inside;
+      if (inside < 2) continue;
+      ZUNODefaultVisualizationPointsArrayHandle line(new ZUNODefaultVisualizationPointsArray(inside));
+      for (uint32_t v : chain)
+        if (const float* xyz = Floats(vertexCoords_, 3 * int64_t{v}, 3)) line->AddPoint(xyz);
+      polylines.Add(line);
+    }
+  }
+  // Edges are taken once: the mesh goes with them.
+  ReleaseMesh();
+}
 
-void ZUNOJTShapeLOD::DumpSTLFile(ZUNOString& /*name*/) {}
+void ZUNOJTShapeLOD::DumpSTLFile(ZUNOString& name) {
+  ZUNOJTIxoTriStripsHandle adapter;
+  GetMeshData(adapter);
+  const int faces = adapter.IsValid() ? adapter->GetNumberOfFaces() : 0;
+  ZUNODynamicArray<ZUNODynamicArray<int>> strips;
+  ZUNODynamicArray<float> coordinates, normals;
+  if (adapter.IsValid()) adapter->GetTriStripData(strips, coordinates, normals);
+  const bool triStrip = adapter.IsValid() && adapter->IsTriStrip();  // faces of a mesh are not written
+  adapter = ZUNOJTIxoTriStripsHandle();
+
+  std::u16string units = name.units();
+  std::replace(units.begin(), units.end(), u':', u'_');
+  name = ZUNOString(units);
+
+  // The temporary-file service names the folder; the empty file it makes there is not wanted.
+  ZUNOString folder;
+  {
+    const ZUNOTemporaryFile temporary(ZUNOFilePath(), "ZUNOJTShapeLOD", 1890);
+    if (temporary.GetPath().IsEmpty()) return;
+    folder = temporary.GetPath().GetDirectory();
+    std::remove(ZUNOFilePath::ToNative(temporary.GetPath().GetPath()).c_str());
+  }
+  const std::string path = ZUNOFilePath::ToNative(ZUNOFilePath::Join(folder, name + ZUNOString(".stl")));
+  std::FILE* file = std::fopen(path.c_str(), "w+");
+  if (!file) return;
+  jt::WriteStlText(file, triStrip ? faces : 0, strips, coordinates, normals);
+  std::fclose(file);
+}
