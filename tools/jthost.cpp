@@ -376,6 +376,19 @@ long long countTriangles(ZUNODynamicArray<ZUNOJTVisualEntityHandle>& children) {
   return triangles;
 }
 
+// Edge polylines of every visual child and their points, taken as the host
+// takes them once the faces are out; a child that gives none counts 0.
+void countPolylines(ZUNODynamicArray<ZUNOJTVisualEntityHandle>& children, long long& polylines, long long& points) {
+  for (ZUNOJTVisualEntityHandle& child : children) {
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    ZUNODynamicArray<int> groupStarts;
+    if (!child->GetVisualPolylines(lines, groupStarts).IsSuccess()) continue;
+    polylines += lines.GetSize();
+    for (ZUNODefaultVisualizationPointsArrayHandle& line : lines)
+      if (line.IsValid()) points += line->GetPointCount();
+  }
+}
+
 int countShapeLODs(ZUNOJTDocument& doc) {
   int lods = 0;
   if (ZUNOJTDataDoc* model = doc.GetJTDoc())
@@ -402,8 +415,8 @@ void collectPartDocuments(ZUNOJTDocument& doc, std::vector<ZUNOJTDocument*>& out
 }
 
 // Loads the shape LODs and reads the visual-entity tree; an assembly also
-// has each of its part documents visualized once, and the shape LOD and
-// triangle counts are totals over them.
+// has each of its part documents visualized once, and the shape LOD,
+// triangle and polyline counts are totals over them.
 void printVisualization(ZUNOJTDocument& doc) {
   ZUNOJTVisualEntityHandle root;
   ZUNOResult r = doc.ProcessVisualization(root);
@@ -417,6 +430,8 @@ void printVisualization(ZUNOJTDocument& doc) {
     if (child->GetVisualMesh(mesh).IsSuccess()) faces += mesh->GetNumberOfFaces();
   }
   long long triangles = countTriangles(children);
+  long long polylines = 0, polylinePoints = 0;
+  countPolylines(children, polylines, polylinePoints);
   std::vector<ZUNOJTDocument*> parts;
   collectPartDocuments(doc, parts);
   for (ZUNOJTDocument* part : parts) {
@@ -426,12 +441,15 @@ void printVisualization(ZUNOJTDocument& doc) {
     ZUNODynamicArray<ZUNOJTVisualEntityHandle> partChildren;
     if (partRoot.IsValid()) partRoot->GetChildrens(partChildren);
     triangles += countTriangles(partChildren);
+    countPolylines(partChildren, polylines, polylinePoints);
   }
   std::printf("shape_groups: %d\n", doc.GetJTDoc() ? doc.GetJTDoc()->GetShapeCount() : 0);
   std::printf("shape_lods: %d\n", lods);
   std::printf("visual_children: %d\n", children.GetSize());
   std::printf("faces: %d\n", faces);
   std::printf("triangles: %lld\n", triangles);
+  std::printf("polylines: %lld\n", polylines);
+  std::printf("polyline_points: %lld\n", polylinePoints);
   if (!parts.empty()) std::printf("part_documents_visualized: %zu\n", parts.size());
 }
 

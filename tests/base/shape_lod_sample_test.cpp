@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Samples.h"
 #include "TestReaders.h"
 #include "ZUNOFile.h"
+#include "JTEdgeChains.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTElementHeader.h"
 #include "ZUNOJTIxoTriStrips.h"
@@ -231,4 +234,95 @@ TEST(ShapeLODSamples, ExampleBlockHoldsTwelveTriangles) {
       }
     }
   }
+}
+
+// The group-boundary edges of every sample mesh, checked against the
+// polygons on each side (confirmed by hand on the example block: each of its
+// six sides has the four box edges around it, each edge shared by two sides),
+// and chained into polylines whose points all lie in the coordinates.
+TEST(ShapeLODSamples, EdgesBoundTheirGroupsAndChainInsideTheCoordinates) {
+  JT_REQUIRE_SAMPLE(dir, ".");
+  int meshes = 0;
+  int64_t shared = 0, alongHoles = 0;
+  ForEachSampleElement([&](const LodElement& lod) {
+    if (lod.major < 9) return;
+    std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+    ZUNOJTShapeLODHandle shape(new ZUNOJTShapeLOD(lod.type, false));
+    shape->Read(r.get());
+    ASSERT_NE(shape->GetMesh(), nullptr);
+    const ZUNOJTDualVFMesh& mesh = *shape->GetMesh();
+    ZUNODynamicArray<ZUNODynamicArray<uint64_t>> groups;
+    shape->GetMesh()->GetEdges(groups);
+    ASSERT_EQ(groups.GetSize(), mesh.GetFaceCount());
+
+    // The polygons on each side of every mesh edge, by key.
+    auto key = [](int a, int b) { return (uint64_t(std::min(a, b)) << 32) | uint64_t(std::max(a, b)); };
+    std::map<uint64_t, std::vector<int>> sides;
+    for (int v = 0; v < mesh.numVts(); ++v)
+      for (int k = 0, n = mesh.valence(v); k < n; ++k)
+        if (mesh.face(v, k) >= 0 && mesh.face(v, (k + 1) % n) >= 0)
+          sides[key(mesh.face(v, k), mesh.face(v, (k + 1) % n))].push_back(v);
+    std::map<uint64_t, int> listed;  // in how many group lists
+    for (const auto& list : groups)
+      for (uint64_t k : list) ++listed[k];
+
+    const int64_t positions = shape->GetVertexCoordinates().GetSize() / 3;
+    int bad = 0;
+    for (int g = 0; g < groups.GetSize(); ++g)
+      for (uint64_t k : groups[g]) {
+        const int64_t a = int64_t(k >> 32), b = int64_t(k & 0xffffffffu);
+        if (a >= positions || b >= positions) ++bad;
+        for (int p : sides[k]) {
+          const int h = mesh.vtxGrp(p);
+          if (h == g) continue;
+          if (h >= 0) {
+            ++shared;
+            const ZUNODynamicArray<uint64_t>& across = groups[h];
+            if (!std::binary_search(across.begin(), across.end(), k)) ++bad;
+          } else if (sides[k].size() == 2) {
+            ++alongHoles;
+            if (listed[k] != 1) ++bad;
+          }
+        }
+      }
+    EXPECT_EQ(bad, 0) << "edge keys outside the coordinates, missing across a group boundary or repeated along a hole";
+
+    // Each polyline steps along its group's keys, each key taken once, and
+    // every point is the coordinate of its vertex.
+    std::vector<std::vector<std::vector<uint32_t>>> chains(static_cast<size_t>(groups.GetSize()));
+    for (int g = 0; g < groups.GetSize(); ++g) {
+      jt::ChainEdges(groups[g], chains[static_cast<size_t>(g)]);
+      std::multiset<uint64_t> used;
+      for (const auto& line : chains[static_cast<size_t>(g)]) {
+        for (size_t i = 1; i < line.size(); ++i) used.insert(key(int(line[i - 1]), int(line[i])));
+      }
+      EXPECT_EQ(used, std::multiset<uint64_t>(groups[g].begin(), groups[g].end())) << "group " << g;
+    }
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    ZUNODynamicArray<int> starts;
+    shape->GetEdgesData(lines, starts);
+    ASSERT_EQ(starts.GetSize(), groups.GetSize());
+    const ZUNODynamicArray<float>& c = shape->GetVertexCoordinates();
+    int at = 0, wrong = 0;
+    for (int g = 0; g < groups.GetSize(); ++g) {
+      EXPECT_EQ(starts[g], at);
+      for (const auto& line : chains[static_cast<size_t>(g)]) {
+        ASSERT_LT(at, lines.GetSize());
+        const float* p = nullptr;
+        int n = 0;
+        lines[at++]->GetPoints(p, n);
+        ASSERT_EQ(n, static_cast<int>(line.size()));
+        for (uint32_t v : line)
+          for (int i = 0; i < 3; ++i, ++p)
+            if (*p != c[3 * int(v) + i]) ++wrong;
+      }
+    }
+    EXPECT_EQ(at, lines.GetSize());
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(shape->GetMesh(), nullptr);
+    ++meshes;
+  });
+  EXPECT_GT(meshes, 0);
+  EXPECT_GT(shared, 0);
+  EXPECT_GT(alongHoles, 0);
 }
