@@ -3,8 +3,10 @@
 // stream (budget about 1.5x); every shape LOD element of the two largest
 // samples in float and bytes mode (bytes mode should not be slower); the face
 // output of every mesh of SampleJT_Server.jt beside decoding the same LODs
-// (should cost less); the lossy merged output of san2.jt beside a memcpy of
-// the same coordinate and normal floats (within about 2x). The ratios, and
+// (should cost less), and their edge output (the group-boundary edges and
+// their polylines, within about 3x of the face output); the lossy merged
+// output of san2.jt beside a memcpy of the same coordinate and normal floats
+// (within about 2x). The ratios, and
 // how many host arrays outgrew their first reservation, are printed after
 // the table.
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "JTMemory.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTConstants.h"
+#include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTElementHeader.h"
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTReaderFile.h"
@@ -243,6 +246,53 @@ void BM_MeshFaceOutput(benchmark::State& state) {
   benchmark::DoNotOptimize(corners);
 }
 
+// The group-boundary edges alone (the mesh keeps them: nothing is consumed).
+void BM_MeshEdges(benchmark::State& state) {
+  const std::vector<ZUNOJTShapeLODHandle>& meshes = Meshes();
+  if (meshes.empty()) {
+    state.SkipWithError("sample file not found");
+    return;
+  }
+  int64_t keys = 0;
+  for (auto _ : state)
+    for (const ZUNOJTShapeLODHandle& lod : meshes) {
+      ZUNODynamicArray<ZUNODynamicArray<uint64_t>> edges;
+      lod->GetMesh()->GetEdges(edges);
+      for (const auto& group : edges) keys += group.GetSize();
+    }
+  benchmark::DoNotOptimize(keys);
+}
+
+// The edges as the host takes them: GetEdgesData gathers them, chains them
+// into polylines and releases the mesh, so every round reads the meshes
+// again (untimed).
+void BM_MeshEdgeOutput(benchmark::State& state) {
+  const std::vector<Element>& elements = Elements(kMeshSample);
+  if (Meshes().empty()) {
+    state.SkipWithError("sample file not found");
+    return;
+  }
+  int64_t points = 0;
+  std::vector<ZUNOJTShapeLODHandle> lods;
+  for (auto _ : state) {
+    state.PauseTiming();
+    lods.clear();
+    for (const Element& el : elements) {
+      ZUNOJTShapeLODHandle lod = ReadElement(el);
+      if (lod->GetMesh()) lods.push_back(lod);
+    }
+    state.ResumeTiming();
+    for (const ZUNOJTShapeLODHandle& lod : lods) {
+      ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+      ZUNODynamicArray<int> starts;
+      lod->GetEdgesData(lines, starts);
+      for (const auto& line : lines) points += line->GetPointCount();
+    }
+  }
+  state.counters["meshes"] = static_cast<double>(lods.size());
+  benchmark::DoNotOptimize(points);
+}
+
 // The lossy LODs of the JT 8 sample with their index lists, which each
 // merged output consumes and the benchmark puts back (untimed).
 struct Lossy {
@@ -329,6 +379,8 @@ BENCHMARK(BM_SampleShapeLODs)
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MeshDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MeshFaceOutput)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MeshEdges)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MeshEdgeOutput)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LossyMergedOutput)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LossyMemcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -361,6 +413,11 @@ public:
     if (decode > 0)
       std::printf("%s face output/decode time: %.3f (should be below 1)\n", kMeshSample,
                   get("BM_MeshFaceOutput") / decode);
+    const double faces = get("BM_MeshFaceOutput");
+    if (faces > 0)
+      std::printf("%s edge output (GetEdges + GetEdgesData)/face output time: %.3f (about 3 or less); "
+                  "GetEdges alone/face output: %.3f\n",
+                  kMeshSample, get("BM_MeshEdgeOutput") / faces, get("BM_MeshEdges") / faces);
     const double fresh = get("BM_LossyMemcpy/0"), warm = get("BM_LossyMemcpy/1");
     if (fresh > 0 && warm > 0)
       std::printf("%s lossy merged output/memcpy time: %.3f into new buffers, %.3f into warm buffers (about 2)\n",
