@@ -2,7 +2,8 @@
 // major version (8, 9, 10), bytes mode (0x40) and the element kind (0x80:
 // polygon set, else tri-strip set); the rest is the element body. Every face
 // is then served and the mesh's edges taken, once per strip and once merged,
-// first as read and then with the vertex arrays purged.
+// first as read and then with the vertex arrays purged; last the edges are
+// taken as polylines over the coordinates cut short, which releases the mesh.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int64_t i = 0; i < lod->GetVertexBytesSize(); ++i) sink = sink + lod->GetVertexBytes()[i];
   for (int64_t i = 0; i < lod->GetNormalBytesSize(); ++i) sink = sink + lod->GetNormalBytes()[i];
 
+  const ZUNODynamicArray<float> coordinates = lod->GetVertexCoordinates();
   // Per strip first: the merged lossy face consumes the index list.
   for (bool purged : {false, true}) {
     if (purged) {
@@ -106,6 +108,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SetMerge(merge);
       ServeEverything(*lod);
     }
+  }
+
+  // Some positions lose their coordinates: their points are left out.
+  if (ZUNOJTDualVFMesh* mesh = lod->GetMesh()) {
+    const int groups = mesh->GetFaceCount();
+    ZUNODynamicArray<float>& cut = lod->GetVertexCoordinates();
+    cut = coordinates;
+    cut.Resize(cut.GetSize() - (cut.GetSize() < 7 ? cut.GetSize() : 7));
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> polylines;
+    ZUNODynamicArray<int> starts;
+    lod->GetEdgesData(polylines, starts);
+    if (lod->GetMesh() || starts.GetSize() != groups) std::abort();
+    for (int g = 0; g < starts.GetSize(); ++g)
+      if (starts[g] < (g ? starts[g - 1] : 0) || starts[g] > polylines.GetSize()) std::abort();
+    for (const ZUNODefaultVisualizationPointsArrayHandle& line : polylines)
+      if (!line.IsValid() || line->GetPointCount() < 2) std::abort();
   }
   return 0;
 }
