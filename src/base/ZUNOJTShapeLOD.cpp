@@ -1,6 +1,5 @@
 #include "ZUNOJTShapeLOD.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -977,9 +976,7 @@ void ZUNOJTShapeLOD::DumpSTLFile(ZUNOString& name) {
   const bool triStrip = adapter.IsValid() && adapter->IsTriStrip();  // faces of a mesh are not written
   adapter = ZUNOJTIxoTriStripsHandle();
 
-  std::u16string units = name.units();
-  std::replace(units.begin(), units.end(), u':', u'_');
-  name = ZUNOString(units);
+  name.replace(u':', u'_');
 
   // The temporary-file service names the folder; the empty file it makes there is not wanted.
   ZUNOString folder;
