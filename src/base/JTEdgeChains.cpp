@@ -11,7 +11,7 @@ namespace {
 // used edges, so each lookup is a binary search and the skipping is paid once.
 class EndIndex {
 public:
-  EndIndex(const std::vector<uint32_t>& ends) : entries_(ends.size()), cursor_(ends.size()) {
+  explicit EndIndex(const std::vector<uint32_t>& ends) : entries_(ends.size()), cursor_(ends.size()) {
     for (size_t i = 0; i < ends.size(); ++i) entries_[i] = {ends[i], static_cast<uint32_t>(i)};
     std::sort(entries_.begin(), entries_.end());  // by end, then by position in the key list
     for (size_t i = 0; i < cursor_.size(); ++i) cursor_[i] = i;
@@ -26,7 +26,6 @@ public:
   }
   // The end and edge at position p of the order.
   const std::pair<uint32_t, uint32_t>& At(size_t p) const { return entries_[p]; }
-  size_t Size() const { return entries_.size(); }
 
 private:
   std::vector<std::pair<uint32_t, uint32_t>> entries_;  // (end, edge)
