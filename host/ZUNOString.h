@@ -35,6 +35,8 @@ public:
   // Exact comparison of the leading or trailing code units; an empty text matches.
   bool startsWith(const ZUNOString& prefix) const;
   bool endsWith(const ZUNOString& suffix) const;
+  // Whether what occurs anywhere in the text; an empty text occurs everywhere.
+  bool contains(const ZUNOString& what) const { return indexOf(what) >= 0; }
   ZUNOString substring(int begin, int end = -1) const;
   ZUNOString toLower() const;
   ZUNOString toUpper() const;

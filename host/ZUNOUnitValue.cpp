@@ -49,6 +49,12 @@ double ZUNOUnitValue::GetMeters(ZUNOUnit unit) {
   return r ? r->meters : 0.0;
 }
 
+double ZUNOUnitValue::GetScalingFactor(int from, int to) {
+  const double fromMeters = GetMeters(static_cast<ZUNOUnit>(from));
+  const double toMeters = GetMeters(static_cast<ZUNOUnit>(to));
+  return fromMeters > 0.0 && toMeters > 0.0 ? fromMeters / toMeters : 1.0;
+}
+
 ZUNOString ZUNOUnitValue::GetChildUnitFromParentUnitAndScaleFactor(ZUNOUnit parent, double scale) {
   const UnitRow* p = Row(parent);
   if (!p || !(scale > 0.0) || !std::isfinite(scale)) return GetUnitAsString(parent);

@@ -18,6 +18,10 @@ public:
   static ZUNOString GetUnitAsString(ZUNOUnit unit);
   // Length of one unit in meters; 0 for ZUNOUnitUnknown.
   static double GetMeters(ZUNOUnit unit);
+  // The factor that turns a length in unit from into one in unit to:
+  // GetMeters(from) / GetMeters(to). 1.0 when either unit has no length
+  // (code 0 or a code the table does not know).
+  static double GetScalingFactor(int from, int to);
   // A child drawn under a transform of scale s measures in the unit whose
   // length is s parent units. The name of that unit, or the parent's own name
   // when no unit has that length (or the parent unit is unknown).

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "JTMemory.h"
+#include "ZUNODefaultVisualizationPointsArray.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTExport.h"
 #include "ZUNOJTHandles.h"
@@ -65,6 +66,13 @@ public:
   // The kinds lay out their own graphical PMI; the base has none.
   void ProcessGraphicalPMI(float textHeight, ZUNOPoint2D& textStart, bool flag, double value, ZUNOPoint3D first,
                            ZUNOPoint3D second, ZUNOJTVisualPMIHandle& visual);
+
+  // The polyline record's FilterPolyline on the given segment list instead
+  // of an entity's own (the layouts pass a copy of their visual PMI's lines).
+  void FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b, ZUNOPoint3D& origin,
+                      ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& segments, int& kind);
+  // The polyline record's GetOriginPt.
+  bool GetOriginPt(const ZUNOPoint3D& b, const float* vertices, int count, float tolerance, ZUNOPoint3D& origin) const;
 
 private:
   AnnotationType type_;

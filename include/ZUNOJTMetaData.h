@@ -28,6 +28,7 @@ class ZUNOJTGenericEntity;
 class ZUNOJTModelView;
 class ZUNOJTAssociation;
 class ZUNOJTPMIPolygonData;
+class ZUNOPoint2D;
 
 class ZUNOJT_EXPORT ZUNOJTMetaData {
 public:
@@ -93,6 +94,51 @@ public:
   // Assigns the container handle (empty while no property meta data was read).
   void GetJTUserProperties(ZUNOPropertyContainerHandle& properties) const { properties = userProperties_; }
 
+  // ---- Annotations built from the entities (entity processing) ----------
+  // Lookups outside a list or of an absent key leave the out-argument as it
+  // was (pointers handed out stay owned here).
+  // Null outside 0..count-1.
+  ZUNOJTModelView* GetModelView(int index) const;
+  // One view per built annotation, in build order.
+  int GetAnnotationViewCount() const { return annotationViews_.GetSize(); }
+  void GetAnnotationViewAt(int index, ZUNOJTAnnotationView*& view) const;
+  // The first annotation built with that ID.
+  void GetAnnotationWithID(int id, ZUNOJTAnnotation*& annotation) const;
+  // Number of annotation IDs recorded for the model view ID; 0 for none.
+  int GetEntityCountForView(int modelViewID) const;
+  // The annotations that other entities' associations point to, by ID.
+  std::unordered_map<int, ZUNOJTAnnotation*> GetLinkedPMIEntitiesMap() const { return linkedPMIEntities_; }
+  // visual := a copy of the graphical PMI list; returns its size.
+  int GetJTVisualPMIEntities(ZUNODynamicArray<ZUNOJTVisualPMIHandle>& visual) const;
+  // polygons := the polygon list (the same pointers).
+  void GetPolygonData(ZUNODynamicArray<ZUNOJTPMIPolygonData*>& polygons) const { polygons = polygons_; }
+  // points := the polygon's vertex points; nothing for null.
+  void GetPolygonPoints(ZUNOJTPMIPolygonData* polygon, ZUNODynamicArray<float>& points) const;
+  // The string-table text; text unchanged outside 0..size-1.
+  void GetStringByID(int id, ZUNOString& text) const { stringTable_.Get(id, text); }
+
+  // The text without its double quotes becomes the annotation's name; a text
+  // that splits into fewer than two pieces at '"' keeps the name. Null does
+  // nothing.
+  void SetJTAnnotationName(ZUNOString text, ZUNOJTAnnotation*& annotation);
+  // Exactly three blank-separated numbers (C locale) give the point; any
+  // other token count leaves it, and a token that does not parse leaves its
+  // coordinate.
+  void GetZUNOPoint3DFromString(ZUNOString text, ZUNOPoint3D& point);
+  // value := round(value * 10^precision) * 10^-precision (halves away from 0).
+  void RoundValueToPrecision(double& value, int& precision);
+
+  // Kinds of entity that no builder makes: each returns at once.
+  void ProcessAttributeNote(ZUNOJTGenericEntity*& entity);
+  void ProcessBalloonNote(ZUNOJTGenericEntity*& entity);
+  void ProcessCompositeFCF(ZUNOJTGenericEntity*& entity);
+  void ProcessCoordinateNote(ZUNOJTGenericEntity*& entity);
+  void ProcessGDT(ZUNOJTGenericEntity*& entity);
+  void ProcessMaterialSpecification(ZUNOJTGenericEntity*& entity);
+  void ProcessPartSpecification(ZUNOJTGenericEntity*& entity);
+  void ProcessProcessSpecification(ZUNOJTGenericEntity*& entity);
+  void ProcessbundleNote(ZUNOJTGenericEntity*& entity);
+
   // Texts of the owner associations, in the order the PMI read adds them; the
   // parse hands each to the model's property-name map.
   std::vector<ZUNOString> propertyNames;
@@ -101,10 +147,70 @@ private:
   friend struct ZUNOJTMetaDataTestAccess;
   struct Mark;
 
-  // Annotation building after a PMI read (filled by later work).
+  // Annotation building after a PMI read: entities, associations, graphical PMI.
   void ProcessPMIEntities();
   void ProcessPMIAsociations();
   void ProcessPMIVisualization();
+
+  // ---- Entity processing: builder contract and shared operations ---------
+  using MakeAnnotation = ZUNOJTAnnotation* (*)(int id, const ZUNOString& name);
+  using PropertyBuilder = void (ZUNOJTMetaData::*)(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  // The contract every kind's builder follows: nothing for a null entity;
+  // else the annotation made with the entity's ID and name (string table, or
+  // empty) runs through the property builder and is registered by ID (the
+  // first annotation of an ID stays).
+  void BuildAnnotation(ZUNOJTGenericEntity*& entity, MakeAnnotation make, PropertyBuilder properties);
+  // A new view of the annotation joins the view list.
+  void CreateAndAddToAnnotationView(ZUNOJTAnnotation*& annotation);
+  // What a kind's property builder does until the kind's own one exists:
+  // each "Description" value names the annotation, which then gets its view.
+  void NameByDescriptionAndAddView(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  // The string-table text, or empty outside the table.
+  ZUNOString StringOrEmpty(int id) const;
+  // An association's source or destination index as an entity ID.
+  int ResolveAssociationID(int index, int cadTagFlag) const;
+  // The value of CAD tag k when it has one the reader keeps.
+  bool CADTagValue(int k, int& id) const;
+  // Records the annotation ID under the model view for the source types 0-6,
+  // 8 and 18, when that ID has an annotation.
+  void AddToModelViewToAnnIdMap(int annotationID, int sourceType, int modelViewID);
+  // Dimension tolerance type from the marks of a CAD PMI string: "00B1" 4;
+  // "u+" 1 with "n-", else 6; backslash-u with backslash-n 3; otherwise unchanged.
+  void DecideToleranceTypeUsing_PMI_String(int& toleranceType, ZUNOString& pmiString);
+
+  // ---- Notes ----
+  void ProcessPMINote(ZUNOJTGenericEntity*& entity);
+  void ProcessProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  // ---- Surface finishes ----
+  void ProcessSurfaceFinish(ZUNOJTGenericEntity*& entity);
+  void ProcessSurfaceFinishProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  // ---- Dimensions ----
+  void ProcessDimension(ZUNOJTGenericEntity*& entity);
+  void ProcessDimensionProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  // ---- Datums and datum targets ----
+  void ProcessDatum(ZUNOJTGenericEntity*& entity);
+  void ProcessDatumProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  void ProcessDatumTarget(ZUNOJTGenericEntity*& entity);
+  void ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  // ---- Feature control frames ----
+  void ProcessFCF(ZUNOJTGenericEntity*& entity);
+  void ProcessFCFProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+
+  // ---- Display information and primary direction ----
+  // out := a new display: the plane (origin, xAxis, zAxis x xAxis; from the
+  // entity's 2D frame when both axes are zero), the text origin's place in
+  // it and signed distance from it, one leader from leaderHead to
+  // terminator, angle 0. origin and xAxis may be replaced by the frame's.
+  void ProcessDisplayInformation(ZUNOJTAnnotationDisplayHandle& out, ZUNOPoint3D& origin, ZUNOPoint3D& textOrigin,
+                                 ZUNOPoint3D& xAxis, ZUNOPoint3D& zAxis, ZUNOPoint3D& leaderHead,
+                                 ZUNOPoint3D& terminator, ZUNOJTGenericEntity* entity);
+  // direction := the normalised way from terminator to the stub end on the
+  // line through leaderHead along the display's x direction (at -stubLength
+  // for stub direction 0, else +stubLength); flag 2: the display's y
+  // direction. Nothing for a null annotation.
+  void ProcessPrimaryDirForDatumAndGDT(ZUNOJTAnnotation*& annotation, int stubDirection, const double& stubLength,
+                                       const ZUNOPoint3D& terminator, const ZUNOPoint3D& leaderHead,
+                                       ZUNOPoint3D& direction, int& flag);
 
   // Runs read; when it failed, drops what it added since the mark, fires the
   // error event and answers false.
@@ -159,5 +265,8 @@ private:
   ZUNOHashMap<int, ZUNODynamicArray<int>> modelViewAnnotationIds_;
   ZUNODynamicArray<ZUNOJTAnnotationViewHandle> annotationViews_;
   ZUNODynamicArray<ZUNOJTVisualPMIHandle> visualPMI_;
+  // Every built annotation, so that the raw pointers of the ID map stay valid
+  // whatever a property builder did with its views.
+  ZUNODynamicArray<ZUNOJTAnnotationHandle> builtAnnotations_;
   ZUNOPropertyContainerHandle userProperties_;
 };

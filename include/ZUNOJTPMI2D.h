@@ -1,9 +1,11 @@
 // PMI record with 2D content: the base data, the 2D texts (only their start
 // point is kept) and the polyline.
 #pragma once
+#include "ZUNODefaultVisualizationPointsArray.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTPMIBaseData.h"
 #include "ZUNOPoint2D.h"
+#include "ZUNOPoint3D.h"
 
 class ZUNOJT2DTextData;
 class ZUNOJTPMIPolyline;
@@ -28,6 +30,17 @@ public:
   }
   // The text start point chosen while reading.
   void GetTextStartPointForVisualization(ZUNOPoint2D& point) const { point = textStart_; }
+  // True when the record holds no 2D text: its text exists only as lines.
+  bool DoTextVisualPolylinesExist() const { return textCount_ == 0; }
+
+  // The polyline's operations; without a polyline each does nothing (the
+  // caller's arrays and points stay as they were) or answers its default.
+  // segments := a copy of the polyline's segment list (arrays shared).
+  void GetPMIVisualPolylines(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& segments) const;
+  // The default point without a polyline.
+  ZUNOPoint3D GetLeaderDir(ZUNOPoint3D end) const;
+  void FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b, ZUNOPoint3D& origin,
+                      int& kind);
 
 protected:
   int textCount_ = 0;

@@ -30,6 +30,29 @@ public:
   // there is none.
   void GetVertexAt(int index, ZUNOPoint3D& point) const;
 
+  // The normalised (first vertex - end) of the last segment whose last
+  // vertex lies at end within 0.001 per coordinate; the default point when
+  // no segment ends there.
+  ZUNOPoint3D GetLeaderDir(ZUNOPoint3D end) const;
+  // Keeps the segments that lead to a and sets origin and kind: kind 4, or 6
+  // when bFlag > 0. aFlag -1: origin := first vertex of segment 0, every
+  // segment dropped. Otherwise the last segment i with an end within
+  // tolerance of a (none: every segment dropped); for aFlag < 1 the first
+  // segment up to i that passes GetOriginPt, else origin := vertex 0 of
+  // segment 0 (vertex 1 when segment 0 matched a by its first vertex), and
+  // the segments after i dropped; for aFlag >= 1 the first segment k from i
+  // on that passes GetOriginPt sets kind 8 (9 when bFlag > 1) and drops the
+  // segments after k, else origin := first vertex of segment i + 1 and the
+  // segments from i + 1 on are dropped. A vertex named here that does not
+  // exist leaves origin unchanged.
+  void FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b, ZUNOPoint3D& origin,
+                      int& kind);
+  // True when the first or the last of count vertices (three floats each)
+  // lies within tolerance of origin or b, tested in that order with the first
+  // vertex before the last; a match at origin moves origin onto the vertex.
+  // False for no vertex.
+  bool GetOriginPt(const ZUNOPoint3D& b, const float* vertices, int count, float tolerance, ZUNOPoint3D& origin) const;
+
 private:
   ZUNODynamicArray<float> firstPoint_;
   ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> segments_;

@@ -1,5 +1,6 @@
 #include "ZUNOJTAnnotation.h"
 
+#include "JTPMILeaderGeometry.h"
 #include "ZUNOJTAnnotationDisplay.h"
 
 ZUNOJTAnnotation::ZUNOJTAnnotation(int id, AnnotationType type, const ZUNOString& name)
@@ -47,3 +48,14 @@ void ZUNOJTAnnotation::AddArrowHeadData(ZUNOJTVisualArrowHandle& arrow) {
 
 void ZUNOJTAnnotation::ProcessGraphicalPMI(float, ZUNOPoint2D&, bool, double, ZUNOPoint3D, ZUNOPoint3D,
                                            ZUNOJTVisualPMIHandle&) {}
+
+void ZUNOJTAnnotation::FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b,
+                                      ZUNOPoint3D& origin,
+                                      ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& segments, int& kind) {
+  jt::pmi::FilterSegments(a, aFlag, bFlag, tolerance, b, origin, segments, kind);
+}
+
+bool ZUNOJTAnnotation::GetOriginPt(const ZUNOPoint3D& b, const float* vertices, int count, float tolerance,
+                                   ZUNOPoint3D& origin) const {
+  return jt::pmi::OriginPt(b, vertices, count, tolerance, origin);
+}

@@ -290,33 +290,32 @@ void ZUNOJTMetaData::ReadCADTagBlock(ZUNOJTReader* reader) {
   if (!reader->HasOverrun()) ReplaceIDsByCADTags();
 }
 
+bool ZUNOJTMetaData::CADTagValue(int k, int& id) const {
+  if (k < 0 || k >= cadTagKinds_.GetSize()) return false;
+  // Kind 1 tags carry a 32-bit value; other kinds (64-bit values) are dropped.
+  if (cadTagKinds_[k] == 1 && k < cadTagValues32_.GetSize()) {
+    id = cadTagValues32_[k];
+    return true;
+  }
+  if (k < cadTagValues64_.GetSize()) {
+    id = cadTagValues64_[k];
+    return true;
+  }
+  return false;
+}
+
 void ZUNOJTMetaData::ReplaceIDsByCADTags() {
   const int64_t expected = static_cast<int64_t>(designGroupCount_) + modelViews_.GetSize() + genericEntities_.GetSize();
   if (designGroupCount_ < 0 || static_cast<int64_t>(cadTagIndices_.size()) != expected || cadTagKinds_.IsEmpty())
     return;
-  // Kind 1 tags carry a 32-bit value; other kinds (64-bit values) are dropped.
-  auto tagValue = [this](int k, int& id) {
-    if (k < 0 || k >= cadTagKinds_.GetSize()) return false;
-    if (cadTagKinds_[k] == 1 && k < cadTagValues32_.GetSize()) {
-      id = cadTagValues32_[k];
-      return true;
-    }
-    if (k < cadTagValues64_.GetSize()) {
-      id = cadTagValues64_[k];
-      return true;
-    }
-    return false;
-  };
   size_t at = static_cast<size_t>(designGroupCount_);
   int id = 0;
   for (ZUNOJTModelView* view : modelViews_)
-    if (tagValue(cadTagIndices_[at++], id)) view->SetID(id);
+    if (CADTagValue(cadTagIndices_[at++], id)) view->SetID(id);
   for (ZUNOJTGenericEntity* entity : genericEntities_)
-    if (tagValue(cadTagIndices_[at++], id)) entity->SetID(id);
+    if (CADTagValue(cadTagIndices_[at++], id)) entity->SetID(id);
 }
 
-void ZUNOJTMetaData::ProcessPMIEntities() {}
-void ZUNOJTMetaData::ProcessPMIAsociations() {}
 void ZUNOJTMetaData::ProcessPMIVisualization() {}
 
 // ---- Single blocks ---------------------------------------------------------

@@ -26,3 +26,16 @@ void ZUNOJTPMI2D::ReadPMI2DData(ZUNOJTReader* reader, int version) {
   polyline_ = new ZUNOJTPMIPolyline();
   polyline_->Read(reader, version);
 }
+
+void ZUNOJTPMI2D::GetPMIVisualPolylines(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& segments) const {
+  if (polyline_) polyline_->GetPMIPolylines(segments);
+}
+
+ZUNOPoint3D ZUNOJTPMI2D::GetLeaderDir(ZUNOPoint3D end) const {
+  return polyline_ ? polyline_->GetLeaderDir(end) : ZUNOPoint3D();
+}
+
+void ZUNOJTPMI2D::FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b,
+                                 ZUNOPoint3D& origin, int& kind) {
+  if (polyline_) polyline_->FilterPolyline(a, aFlag, bFlag, tolerance, b, origin, kind);
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "JTPMILeaderGeometry.h"
 #include "JTPMIReads.h"
 
 namespace {
@@ -52,4 +53,16 @@ void ZUNOJTPMIPolyline::Read(ZUNOJTReader* reader, int version) {
 void ZUNOJTPMIPolyline::GetVertexAt(int index, ZUNOPoint3D& point) const {
   (void)index;
   if (firstPoint_.GetSize() == 3) point.Set(firstPoint_[0], firstPoint_[1], firstPoint_[2]);
+}
+
+ZUNOPoint3D ZUNOJTPMIPolyline::GetLeaderDir(ZUNOPoint3D end) const { return jt::pmi::LeaderDir(segments_, end); }
+
+void ZUNOJTPMIPolyline::FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b,
+                                       ZUNOPoint3D& origin, int& kind) {
+  jt::pmi::FilterSegments(a, aFlag, bFlag, tolerance, b, origin, segments_, kind);
+}
+
+bool ZUNOJTPMIPolyline::GetOriginPt(const ZUNOPoint3D& b, const float* vertices, int count, float tolerance,
+                                    ZUNOPoint3D& origin) const {
+  return jt::pmi::OriginPt(b, vertices, count, tolerance, origin);
 }

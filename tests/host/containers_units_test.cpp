@@ -22,6 +22,17 @@ TEST(HostString, LastIndexOfFromStart) {
   }
 }
 
+TEST(HostString, Contains) {
+  const ZUNOString text("2.5\\u+0.1\\n-0.1");
+  struct Case { const char* what; bool found; } cases[] = {
+      {"u+", true}, {"2.5", true}, {"n-0.1", true}, {"\\n", true}, {"", true},
+      {"U+", false}, {"0.1x", false}, {"2.5\\u+0.1\\n-0.1 ", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text.contains(ZUNOString(c.what)), c.found) << c.what;
+  EXPECT_FALSE(ZUNOString().contains(ZUNOString("a")));
+  EXPECT_TRUE(ZUNOString().contains(ZUNOString()));
+}
+
 TEST(HostDynamicArray, StartsWithRoomForFour) {
   ZUNODynamicArray<int> a;
   EXPECT_EQ(a.GetSize(), 0);
@@ -91,6 +102,21 @@ TEST(HostUnitValue, NamesAndChildUnits) {
     SCOPED_TRACE(c.child);
     EXPECT_EQ(ZUNOUnitValue::GetChildUnitFromParentUnitAndScaleFactor(c.parent, c.scale), ZUNOString(c.child));
   }
+}
+
+TEST(HostUnitValue, ScalingFactorFromOneUnitToAnother) {
+  struct Case { int from, to; double factor; } cases[] = {
+      {ZUNOUnitMillimeter, ZUNOUnitMeter, 0.001},
+      {ZUNOUnitMeter, ZUNOUnitMillimeter, 1000.0},
+      {ZUNOUnitInch, ZUNOUnitMillimeter, 25.4},
+      {ZUNOUnitFoot, ZUNOUnitInch, 12.0},
+      {ZUNOUnitCentimeter, ZUNOUnitCentimeter, 1.0},
+      {ZUNOUnitUnknown, ZUNOUnitMeter, 1.0},  // no length of its own
+      {ZUNOUnitMeter, ZUNOUnitUnknown, 1.0},
+      {10, ZUNOUnitMeter, 1.0},               // a code without a unit
+      {ZUNOUnitMillimeter, -3, 1.0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ZUNOUnitValue::GetScalingFactor(c.from, c.to), c.factor) << c.from << " to " << c.to;
 }
 
 TEST(HostMaterialAttribute, RecordKeepsWhatItReceives) {

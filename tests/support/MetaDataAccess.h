@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "ZUNOJTAnnotation.h"
 #include "ZUNOJTAssociation.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
@@ -26,6 +27,40 @@ struct ZUNOJTMetaDataTestAccess {
   static const ZUNODynamicArray<int>& CADTagValues32(const ZUNOJTMetaData& m) { return m.cadTagValues32_; }
   static const ZUNODynamicArray<int>& CADTagValues64(const ZUNOJTMetaData& m) { return m.cadTagValues64_; }
   static const std::vector<int>& CADTagIndices(const ZUNOJTMetaData& m) { return m.cadTagIndices_; }
+  // Annotation building.
+  static void SetCADTags(ZUNOJTMetaData& m, const ZUNODynamicArray<int>& kinds, const ZUNODynamicArray<int>& values32) {
+    m.cadTagKinds_ = kinds;
+    m.cadTagValues32_ = values32;
+  }
+  static int ResolveAssociationID(const ZUNOJTMetaData& m, int index, int flag) {
+    return m.ResolveAssociationID(index, flag);
+  }
+  // Registers an annotation by ID as a builder does (the map keeps the first).
+  static void Register(ZUNOJTMetaData& m, const ZUNOJTAnnotationHandle& annotation) {
+    m.builtAnnotations_.Add(annotation);
+    m.annotationsById_.Insert(annotation->GetAnnotationId(), annotation.get());
+  }
+  static void AddToModelView(ZUNOJTMetaData& m, int annotationID, int sourceType, int modelViewID) {
+    m.AddToModelViewToAnnIdMap(annotationID, sourceType, modelViewID);
+  }
+  // The annotation IDs recorded for a model view (empty for none).
+  static std::vector<int> ViewAnnotationIDs(const ZUNOJTMetaData& m, int modelViewID) {
+    const ZUNODynamicArray<int>* ids = m.modelViewAnnotationIds_.Lookup(modelViewID);
+    return ids ? ids->std() : std::vector<int>();
+  }
+  static void DecideToleranceType(ZUNOJTMetaData& m, int& type, ZUNOString text) {
+    m.DecideToleranceTypeUsing_PMI_String(type, text);
+  }
+  static void ProcessDisplayInformation(ZUNOJTMetaData& m, ZUNOJTAnnotationDisplayHandle& out, ZUNOPoint3D& origin,
+                                        ZUNOPoint3D textOrigin, ZUNOPoint3D& xAxis, ZUNOPoint3D zAxis,
+                                        ZUNOPoint3D leaderHead, ZUNOPoint3D terminator, ZUNOJTGenericEntity* entity) {
+    m.ProcessDisplayInformation(out, origin, textOrigin, xAxis, zAxis, leaderHead, terminator, entity);
+  }
+  static void PrimaryDirection(ZUNOJTMetaData& m, ZUNOJTAnnotation* annotation, int stubDirection, double stubLength,
+                               const ZUNOPoint3D& terminator, const ZUNOPoint3D& leaderHead, ZUNOPoint3D& direction,
+                               int flag) {
+    m.ProcessPrimaryDirForDatumAndGDT(annotation, stubDirection, stubLength, terminator, leaderHead, direction, flag);
+  }
   // Sizes of the six per-kind lists: notes, surface finishes, feature
   // control frames, dimensions, datums, datum targets.
   static std::vector<int> KindSizes(const ZUNOJTMetaData& m) {

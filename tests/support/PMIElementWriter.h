@@ -33,6 +33,7 @@ struct Entity {
   uint16_t type = 0;
   int32_t nameId = -1;
   bool frame = false;
+  std::vector<float> frameValues;  // origin, x axis, y axis when frame (default 0 to 8)
   std::vector<Text2D> texts;
   Polyline polyline;
   std::vector<Property> properties;
@@ -159,11 +160,12 @@ public:
   size_t readEnd() const { return w_.size() - unread_; }
 
   // Single records, for the record tests and the block readers.
-  Element& baseData(int32_t nameId, bool frame, float textHeight = 2.5f) {
+  Element& baseData(int32_t nameId, bool frame, float textHeight = 2.5f, const std::vector<float>& frameValues = {}) {
     w_.i32(nameId);          // name string ID
     w_.u8(frame ? 1 : 0);    // frame flag
     if (frame)
-      for (int i = 0; i < 9; ++i) w_.f32(static_cast<float>(i));  // origin, x axis, y axis
+      for (size_t i = 0; i < 9; ++i)  // origin, x axis, y axis
+        w_.f32(frameValues.size() == 9 ? frameValues[i] : static_cast<float>(i));
     w_.f32(textHeight);      // text height
     if (v_ > 4) w_.u8(1);    // trailing flag
     return *this;
@@ -186,7 +188,7 @@ public:
     return *this;
   }
   Element& pmi2D(const Entity& e) {
-    baseData(e.nameId, e.frame);
+    baseData(e.nameId, e.frame, 2.5f, e.frameValues);
     w_.u32(static_cast<uint32_t>(e.texts.size()));  // 2D text count
     for (const Text2D& t : e.texts) text2D(t);
     return polyline(e.polyline);
