@@ -30,6 +30,8 @@
 #include "ZUNOJTInstanceNodeData.h"
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTGenericEntity.h"
+#include "ZUNOJTAnnotation.h"
+#include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTOccurrenceData.h"
@@ -479,7 +481,8 @@ void printPMI(ZUNOJTDocument& doc) {
   ZUNOJTReaderFile* reader = doc.GetJTReader();
   ZUNOJTTocSegment* toc = reader ? reader->GetTocHandle().get() : nullptr;
   int elements = 0, failed = 0, generic = 0, views = 0, entities = 0;
-  std::map<int, int> types;
+  int annotations = 0, owners = 0, associationTexts = 0;
+  std::map<int, int> types, annotationTypes;
   const bool opened = reader && reader->GetBinaryBuffer();
   for (int i = 0; toc && i < toc->GetEntryCount(); ++i) {
     int type = 0;
@@ -504,16 +507,34 @@ void printPMI(ZUNOJTDocument& doc) {
     views += meta.GetModelViewCount();
     entities += meta.GetPMIEntsCount();
     for (int k = 0; k < meta.GetGenericEntsCount(); ++k) ++types[meta.GetGenericEnts(k)->GetEntityType()];
+    annotations += meta.GetAnnotationViewCount();
+    for (int k = 0; k < meta.GetAnnotationViewCount(); ++k) {
+      ZUNOJTAnnotationView* view = nullptr;
+      meta.GetAnnotationViewAt(k, view);
+      ZUNOJTAnnotationHandle annotation;
+      if (!view || view->GetAnnotionAt(0, annotation) != 0u || !annotation.IsValid()) continue;
+      ++annotationTypes[annotation->GetAnnotationType()];
+      owners += annotation->GetOwnerCount();
+    }
+    associationTexts += static_cast<int>(meta.propertyNames.size());
   }
   if (opened) reader->ReleaseBinaryBuffer();
-  std::string typeText;
-  for (const auto& t : types) typeText += (typeText.empty() ? "" : " ") + std::to_string(t.first) + ":" + std::to_string(t.second);
+  // "type:count" pairs, sorted by type, or "none".
+  auto pairs = [](const std::map<int, int>& counts) {
+    std::string text;
+    for (const auto& t : counts) text += (text.empty() ? "" : " ") + std::to_string(t.first) + ":" + std::to_string(t.second);
+    return text.empty() ? std::string("none") : text;
+  };
   std::printf("pmi_elements: %d\n", elements);
   std::printf("pmi_failed: %d\n", failed);
   std::printf("pmi_generic_entities: %d\n", generic);
-  std::printf("pmi_entity_types: %s\n", typeText.empty() ? "none" : typeText.c_str());
+  std::printf("pmi_entity_types: %s\n", pairs(types).c_str());
   std::printf("pmi_model_views: %d\n", views);
   std::printf("pmi_entities: %d\n", entities);
+  std::printf("pmi_annotations: %d\n", annotations);
+  std::printf("pmi_annotation_types: %s\n", pairs(annotationTypes).c_str());
+  std::printf("pmi_owners: %d\n", owners);
+  std::printf("pmi_association_texts: %d\n", associationTexts);
 }
 
 void printEvents() {

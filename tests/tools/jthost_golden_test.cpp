@@ -14,6 +14,7 @@
 
 #include "ElementWriter.h"
 #include "JTFormatConstants.h"
+#include "PMIElementWriter.h"
 #include "Samples.h"
 #include "SceneFile.h"
 #include "SceneGraphElements.h"
@@ -166,6 +167,55 @@ TEST(HostProgram, ExitCodes) {
   }
 }
 
+// A JT 10.3 part file whose PMI segment holds one entity of each of the six
+// kinds (CAD tags give them the IDs 201 to 206), one entity of another type
+// and two associations: the note linked to the datum with a text, and the
+// feature control frame owned by entity 300 without one.
+std::vector<uint8_t> PMIPartFile() {
+  SceneFile f(10, 3);
+  f.Partition(1, u"", {2});
+  f.Add(NodeKind::Part, 2).Name(u"Bracket");
+  auto entity = [](uint16_t type, int32_t nameId, std::vector<pmiw::Property> properties) {
+    pmiw::Entity e;
+    e.type = type;
+    e.nameId = nameId;
+    e.properties = std::move(properties);
+    return e;
+  };
+  pmiw::Element pmi(8);
+  pmi.designGroups({})
+      .associations({{201, 0, 3, 0x12000000 | 204, 1}, {205, 0, 4, 0x05000000 | 300, -1}})
+      .userAttributes(0)
+      .strings({u"Note 1", u"Datum A"})
+      .modelViews({{}})
+      .entities({entity(256, 0, {}), entity(130, -1, {{u"Description", u"Hole \"A\""}}),
+                 entity(129, -1, {}), entity(65, -1, {}), entity(132, 1, {}), entity(136, -1, {}),
+                 entity(784, -1, {})})
+      .noPolygons()
+      .cadTags({{0, 1, 2, 3, 4, 5, 6, 7}, 1, {0, 1, 1, 1, 1, 1, 1, 1}, {0, 201, 202, 205, 203, 204, 206, 207}, {}});
+  // The element: its length from the object type on, the type, the body.
+  ByteWriter element;
+  const ByteWriter& body = pmi.bytes();
+  element.i32(16 + static_cast<int32_t>(body.size()));  // element length
+  const _GUID& type = jt::kPMIManagerMetaDataGuid;
+  element.u32(type.Data1).u16(type.Data2).u16(type.Data3);  // object type
+  for (uint8_t b : type.Data4) element.u8(b);
+  element.raw(body.bytes());
+  JTFileWriter w = f.Writer();
+  w.AddRawSegment(JTFileWriter::Guid(0x5b000001, 0x10, 0x20, 0x3132333435363738ull), 3,
+                  testjt::CompressedData(element.bytes(), testjt::Codec::Zlib));
+  return w.Build();
+}
+
+TEST(HostProgram, PMIPartGolden) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string part = dir.write("bracket.jt", PMIPartFile()).string();
+  const HostRun run = RunHost("--pmi " + part);
+  EXPECT_EQ(run.exitCode, 0);
+  ExpectGolden("part_pmi.txt", Replace(run.output, dir.path().string(), "<dir>"));
+}
+
 // The user-property and PMI lines on sample files: each expected line is in
 // the output, and the program exits 0.
 TEST(HostProgram, UserPropertiesAndPMIOnSamples) {
@@ -185,7 +235,8 @@ TEST(HostProgram, UserPropertiesAndPMIOnSamples) {
       {"", "pyopenjt/example_block_jt9.5.jt", {"user_property_containers: 2", "user_properties: 0"}},
       {"--pmi ", "pyopenjt/example_block_jt10.3.jt",
        {"pmi_elements: 1", "pmi_failed: 0", "pmi_generic_entities: 1", "pmi_entity_types: 784:1",
-        "pmi_model_views: 8", "pmi_entities: 0"}},
+        "pmi_model_views: 8", "pmi_entities: 0", "pmi_annotations: 0", "pmi_annotation_types: none",
+        "pmi_owners: 0", "pmi_association_texts: 0"}},
       {"--pmi ", "delphi-jt-loader/butterflyvalve_v8.0.jt",
        {"pmi_elements: 9", "pmi_failed: 0", "pmi_entities: 0"}},
       {"--pmi ", "pyopenjt/san2.jt", {"pmi_elements: 55", "pmi_failed: 0"}},
