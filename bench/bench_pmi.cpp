@@ -2,11 +2,17 @@
 // - A synthetic PMI Manager element of N entities, each with 20 properties
 //   and a 50-point polyline, read at N = 10k and 20k: time should grow
 //   linearly, the ratio for 2N over N is printed (budget about 2.2).
+// - The same element with its entities spread over the six kinds, CAD tags
+//   giving every entity its own ID and one association per entity, read and
+//   built into annotations, views, owners and model-view lists at N = 10k
+//   and 20k: the annotations-by-ID map grows by doubling, so the ratio for
+//   2N over N should stay within about 2.2 as well.
 // - A property element read into host properties against the key/value walk
 //   of the container over the same pairs: the ratio is printed (building the
 //   properties should cost at most about 3 times the walk).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,6 +45,45 @@ ByteWriter PMIElement(int n) {
   return w.bytes();
 }
 
+// Entity i is of kind i % 6 and gets ID 1000 + i; association i links the
+// annotation at CAD tag i % 4096 (indexes have 12 bits) to the next one, or,
+// every other time, lists it under one of 64 model views.
+ByteWriter AnnotationElement(int n) {
+  const uint16_t kinds[6] = {256, 65, 130, 132, 136, 129};
+  std::vector<pmiw::Entity> entities(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    pmiw::Entity& e = entities[static_cast<size_t>(i)];
+    e.type = kinds[i % 6];
+    e.nameId = i % 2;
+    e.texts = {{1, 2}};
+    e.polyline.indices = {0, 50};
+    e.polyline.floatCount = 150;
+    for (int k = 0; k < 150; ++k) e.polyline.floats.push_back(static_cast<float>(k));
+    for (int k = 0; k < 20; ++k) e.properties.push_back({u"Key" + std::u16string(1, u'a' + k), u"1.25 2.5 -3"});
+    e.properties.push_back({u"Description", u"Hole \"A\""});
+  }
+  constexpr int32_t kCADTag = INT32_MIN;  // bit 31 of an association word
+  std::vector<pmiw::Association> associations;
+  for (int i = 0; i < n; ++i) {
+    const int32_t source = kCADTag | (i % 4096);
+    if (i % 2)
+      associations.push_back({source, 0, 1, kCADTag | (18 << 24) | ((i + 1) % 4096), i % 2});
+    else
+      associations.push_back({source, 0, 1, (17 << 24) | (i % 64), -1});
+  }
+  pmiw::CADTags tags;
+  tags.packetCount = 1;
+  for (int i = 0; i < n; ++i) {
+    tags.indices.push_back(i);
+    tags.kinds.push_back(1);
+    tags.values32.push_back(1000 + i);
+  }
+  pmiw::Element w(8);
+  w.designGroups({}).associations(associations).userAttributes(0).strings({u"Hole", u"linked"}).modelViews({});
+  w.entities(entities).noPolygons().cadTags(tags);
+  return w.bytes();
+}
+
 std::unique_ptr<ZUNOJTReaderMemory> Reader(const ByteWriter& w) {
   return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), 10, 0);
 }
@@ -63,6 +108,26 @@ void BM_PMIElement(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_PMIElement)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_PMIAnnotations(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const ByteWriter bytes = AnnotationElement(n);
+  int views = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto r = Reader(bytes);
+    auto m = std::make_unique<ZUNOJTMetaData>();
+    state.ResumeTiming();
+    m->ReadConcreteMetaData(r.get(), kPMIManager);
+    views = m->GetAnnotationViewCount();
+    state.PauseTiming();
+    m.reset();
+    state.ResumeTiming();
+  }
+  if (views != n) state.SkipWithError("unexpected annotation view count");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+BENCHMARK(BM_PMIAnnotations)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 constexpr int kPairs = 20000;
 constexpr int kLeadBytes = 6;  // before the first key of a JT 10 element
@@ -136,9 +201,13 @@ int main(int argc, char** argv) {
     const double n = r.Median("BM_PMIElement/10000/repeats:3_median");
     const double twoN = r.Median("BM_PMIElement/20000/repeats:3_median");
     if (n > 0 && twoN > 0) std::printf("PMI element: time for 2N / time for N = %.3f (budget about 2.2)\n", twoN / n);
-    const double built = r.Median("BM_PropertyElement/repeats:3_median");
+    const double built = r.Median("BM_PMIAnnotations/10000/repeats:3_median");
+    const double builtTwice = r.Median("BM_PMIAnnotations/20000/repeats:3_median");
+    if (built > 0 && builtTwice > 0)
+      std::printf("PMI annotations: time for 2N / time for N = %.3f (budget about 2.2)\n", builtTwice / built);
+    const double properties = r.Median("BM_PropertyElement/repeats:3_median");
     const double walk = r.Median("BM_PropertyWalk/repeats:3_median");
-    if (built > 0 && walk > 0)
-      std::printf("property element: properties built / key-value walk = %.3f (budget about 3)\n", built / walk);
+    if (properties > 0 && walk > 0)
+      std::printf("property element: properties built / key-value walk = %.3f (budget about 3)\n", properties / walk);
   });
 }
