@@ -2,15 +2,21 @@
 // (bit 0: PMI Manager or Property Proxy) and the JT major version (bits 1-2:
 // 8, 9, 10, 11); the rest is the element data after its object type GUID.
 // The reader never moves outside its data, nothing escapes the reads, and
-// the records are walked through their accessors afterwards.
+// the records are walked through their accessors afterwards: every entity
+// of the six kinds has one view with its annotation, and the leader
+// geometry runs over every polyline.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "JTFormatConstants.h"
 #include "JTMemory.h"
+#include "JTPMILeaderGeometry.h"
+#include "ZUNOJTAnnotation.h"
+#include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
+#include "ZUNOJTOwner.h"
 #include "ZUNOJTPMIPolyline.h"
 #include "ZUNOJTProperty.h"
 #include "ZUNOJTReaderMemory.h"
@@ -23,7 +29,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-void Walk(const ZUNOJTMetaData& m) {
+void Walk(ZUNOJTMetaData& m) {
   for (int i = 0; i < m.GetGenericEntsCount(); ++i) {
     const ZUNOJTGenericEntity* e = m.GetGenericEnts(i);
     check(e != nullptr);
@@ -48,9 +54,38 @@ void Walk(const ZUNOJTMetaData& m) {
         s->GetPoints(xyz, n);
         for (int k = 0; k < 3 * n; ++k) (void)xyz[k];
       }
+      float dir[3];
+      (void)jt::pmi::DimensionArrowDir(segments, head, 0.01f, dir);
+      (void)e->GetLeaderDir(head);
     }
   }
+  check(m.GetAnnotationViewCount() == m.GetPMIEntsCount());
+  for (int i = 0; i < m.GetAnnotationViewCount(); ++i) {
+    ZUNOJTAnnotationView* view = nullptr;
+    m.GetAnnotationViewAt(i, view);
+    check(view != nullptr);
+    ZUNOJTAnnotationHandle annotation;
+    check(view->GetAnnotionAt(0, annotation) == 0u && annotation.IsValid());
+    for (int k = 0; k < annotation->GetOwnerCount(); ++k) {
+      ZUNOJTOwner* owner = nullptr;
+      annotation->GetOwnerAt(k, owner);
+      check(owner != nullptr);
+    }
+  }
+  for (const auto& linked : m.GetLinkedPMIEntitiesMap()) check(linked.second != nullptr);
   check(m.GetGenericEnts(m.GetGenericEntsCount()) == nullptr);
+}
+
+// Trims each entity's own segments (last, as it changes them).
+void Trim(ZUNOJTMetaData& m) {
+  for (int i = 0; i < m.GetGenericEntsCount(); ++i) {
+    ZUNOJTGenericEntity* e = m.GetGenericEnts(i);
+    ZUNOPoint3D head, b, origin;
+    e->GetLeaderHeadPoint(head);
+    int kind = 0;
+    e->FilterPolyline(head, i % 3 - 1, i % 3, 0.01f, b, origin, kind);
+    check(kind == 4 || kind == 6 || kind == 8 || kind == 9);
+  }
 }
 }  // namespace
 
@@ -71,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A read keeps at most what the element announced.
   check(m.GetPMIEntsCount() <= m.GetGenericEntsCount());
   Walk(m);
+  Trim(m);
   ZUNOPropertyContainerHandle c;
   m.GetJTUserProperties(c);
   if (c.IsValid()) check(c->GetNumberOfUserProperties() <= static_cast<int>(size / 5));
