@@ -88,44 +88,38 @@ std::unique_ptr<ZUNOJTReaderMemory> Reader(const ByteWriter& w) {
   return std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), 10, 0);
 }
 
-void BM_PMIElement(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const ByteWriter bytes = PMIElement(n);
-  int count = 0;
+// Reads the element into a fresh meta-data object per iteration; count(m)
+// must come out as n.
+template <typename Count>
+void ReadElement(benchmark::State& state, const ByteWriter& bytes, int n, Count count, const char* unexpected) {
+  int got = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto r = Reader(bytes);
     auto m = std::make_unique<ZUNOJTMetaData>();
     state.ResumeTiming();
     m->ReadConcreteMetaData(r.get(), kPMIManager);
-    count = m->GetPMIEntsCount();
+    got = count(*m);
     state.PauseTiming();
     m.reset();
     state.ResumeTiming();
   }
-  if (count != n) state.SkipWithError("unexpected entity count");
+  if (got != n) state.SkipWithError(unexpected);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+
+void BM_PMIElement(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const ByteWriter bytes = PMIElement(n);
+  ReadElement(state, bytes, n, [](ZUNOJTMetaData& m) { return m.GetPMIEntsCount(); }, "unexpected entity count");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_PMIElement)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_PMIAnnotations(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const ByteWriter bytes = AnnotationElement(n);
-  int views = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto r = Reader(bytes);
-    auto m = std::make_unique<ZUNOJTMetaData>();
-    state.ResumeTiming();
-    m->ReadConcreteMetaData(r.get(), kPMIManager);
-    views = m->GetAnnotationViewCount();
-    state.PauseTiming();
-    m.reset();
-    state.ResumeTiming();
-  }
-  if (views != n) state.SkipWithError("unexpected annotation view count");
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+  ReadElement(state, AnnotationElement(n), n, [](ZUNOJTMetaData& m) { return m.GetAnnotationViewCount(); },
+              "unexpected annotation view count");
 }
 BENCHMARK(BM_PMIAnnotations)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

@@ -1,15 +1,12 @@
 // ZUNOJTMetaData: the datum and datum target builders.
+#include "JTPMIBuilders.h"
 #include "ZUNOJTAnnotationDatum.h"
 #include "ZUNOJTAnnotationDatumTarget.h"
 #include "ZUNOJTMetaData.h"
 
 void ZUNOJTMetaData::ProcessDatum(ZUNOJTGenericEntity*& entity) {
-  BuildAnnotation(
-      entity,
-      [](int id, const ZUNOString& name) -> ZUNOJTAnnotation* {
-        return new ZUNOJTAnnotationDatum(id, ZUNOJTAnnotation::kDatum, name);
-      },
-      &ZUNOJTMetaData::ProcessDatumProperties);
+  BuildAnnotation(entity, jt::pmi::MakeAnnotation<ZUNOJTAnnotationDatum, ZUNOJTAnnotation::kDatum>,
+                  &ZUNOJTMetaData::ProcessDatumProperties);
 }
 
 // Until the kind's properties are read: the name from its description and its view.
@@ -18,12 +15,8 @@ void ZUNOJTMetaData::ProcessDatumProperties(ZUNOJTGenericEntity*& entity, ZUNOJT
 }
 
 void ZUNOJTMetaData::ProcessDatumTarget(ZUNOJTGenericEntity*& entity) {
-  BuildAnnotation(
-      entity,
-      [](int id, const ZUNOString& name) -> ZUNOJTAnnotation* {
-        return new ZUNOJTAnnotationDatumTarget(id, ZUNOJTAnnotation::kDatumTarget, name);
-      },
-      &ZUNOJTMetaData::ProcessDatumTargetProperties);
+  BuildAnnotation(entity, jt::pmi::MakeAnnotation<ZUNOJTAnnotationDatumTarget, ZUNOJTAnnotation::kDatumTarget>,
+                  &ZUNOJTMetaData::ProcessDatumTargetProperties);
 }
 
 // Until the kind's properties are read: the name from its description and its view.

@@ -1,14 +1,11 @@
 // ZUNOJTMetaData: the dimension builder.
+#include "JTPMIBuilders.h"
 #include "ZUNOJTAnnotationDimension.h"
 #include "ZUNOJTMetaData.h"
 
 void ZUNOJTMetaData::ProcessDimension(ZUNOJTGenericEntity*& entity) {
-  BuildAnnotation(
-      entity,
-      [](int id, const ZUNOString& name) -> ZUNOJTAnnotation* {
-        return new ZUNOJTAnnotationDimension(id, ZUNOJTAnnotation::kDimension, name);
-      },
-      &ZUNOJTMetaData::ProcessDimensionProperties);
+  BuildAnnotation(entity, jt::pmi::MakeAnnotation<ZUNOJTAnnotationDimension, ZUNOJTAnnotation::kDimension>,
+                  &ZUNOJTMetaData::ProcessDimensionProperties);
 }
 
 // Until the kind's properties are read: the name from its description and its view.

@@ -1,14 +1,11 @@
 // ZUNOJTMetaData: the feature control frame builder.
+#include "JTPMIBuilders.h"
 #include "ZUNOJTAnnotationGDT.h"
 #include "ZUNOJTMetaData.h"
 
 void ZUNOJTMetaData::ProcessFCF(ZUNOJTGenericEntity*& entity) {
-  BuildAnnotation(
-      entity,
-      [](int id, const ZUNOString& name) -> ZUNOJTAnnotation* {
-        return new ZUNOJTAnnotationGDT(id, ZUNOJTAnnotation::kFeatureControlFrame, name);
-      },
-      &ZUNOJTMetaData::ProcessFCFProperties);
+  BuildAnnotation(entity, jt::pmi::MakeAnnotation<ZUNOJTAnnotationGDT, ZUNOJTAnnotation::kFeatureControlFrame>,
+                  &ZUNOJTMetaData::ProcessFCFProperties);
 }
 
 // Until the kind's properties are read: the name from its description and its view.

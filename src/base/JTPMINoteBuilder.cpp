@@ -1,14 +1,11 @@
 // ZUNOJTMetaData: the note builder.
+#include "JTPMIBuilders.h"
 #include "ZUNOJTAnnotationNote.h"
 #include "ZUNOJTMetaData.h"
 
 void ZUNOJTMetaData::ProcessPMINote(ZUNOJTGenericEntity*& entity) {
-  BuildAnnotation(
-      entity,
-      [](int id, const ZUNOString& name) -> ZUNOJTAnnotation* {
-        return new ZUNOJTAnnotationNote(id, ZUNOJTAnnotation::kNote, name);
-      },
-      &ZUNOJTMetaData::ProcessProperties);
+  BuildAnnotation(entity, jt::pmi::MakeAnnotation<ZUNOJTAnnotationNote, ZUNOJTAnnotation::kNote>,
+                  &ZUNOJTMetaData::ProcessProperties);
 }
 
 // Until the note's properties are read: its view (a note is not named by its description).

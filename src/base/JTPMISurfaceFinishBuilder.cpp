@@ -1,14 +1,11 @@
 // ZUNOJTMetaData: the surface finish builder.
+#include "JTPMIBuilders.h"
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTMetaData.h"
 
 void ZUNOJTMetaData::ProcessSurfaceFinish(ZUNOJTGenericEntity*& entity) {
-  BuildAnnotation(
-      entity,
-      [](int id, const ZUNOString& name) -> ZUNOJTAnnotation* {
-        return new ZUNOJTAnnotationSurfaceFinish(id, ZUNOJTAnnotation::kSurfaceFinish, name);
-      },
-      &ZUNOJTMetaData::ProcessSurfaceFinishProperties);
+  BuildAnnotation(entity, jt::pmi::MakeAnnotation<ZUNOJTAnnotationSurfaceFinish, ZUNOJTAnnotation::kSurfaceFinish>,
+                  &ZUNOJTMetaData::ProcessSurfaceFinishProperties);
 }
 
 // Until the kind's properties are read: the name from its description and its view.
