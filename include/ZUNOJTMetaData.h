@@ -28,7 +28,6 @@ class ZUNOJTGenericEntity;
 class ZUNOJTModelView;
 class ZUNOJTAssociation;
 class ZUNOJTPMIPolygonData;
-class ZUNOPoint2D;
 
 class ZUNOJT_EXPORT ZUNOJTMetaData {
 public:
@@ -265,6 +264,13 @@ private:
   ZUNOHashMap<int, ZUNODynamicArray<int>> modelViewAnnotationIds_;
   ZUNODynamicArray<ZUNOJTAnnotationViewHandle> annotationViews_;
   ZUNODynamicArray<ZUNOJTVisualPMIHandle> visualPMI_;
+  // Where the entries of the element read last begin in their lists: the
+  // building steps take only those, so a second element read into the object
+  // does not build the first one's entities and associations again.
+  struct FirstOfRead {
+    int notes = 0, surfaceFinishes = 0, dimensions = 0, datums = 0, datumTargets = 0, featureControlFrames = 0;
+    int entities = 0, associations = 0;
+  } firstOfRead_;
   // Every built annotation, so that the raw pointers of the ID map stay valid
   // whatever a property builder did with its views.
   ZUNODynamicArray<ZUNOJTAnnotationHandle> builtAnnotations_;

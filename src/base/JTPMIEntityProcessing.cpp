@@ -30,13 +30,14 @@ constexpr int kLastModelViewSourceType = 18;
 
 void ZUNOJTMetaData::ProcessPMIEntities() {
   const ZUNOLocalNumericLocaleOverride numericC;
-  // By index: a builder receives the list slot itself.
-  for (int i = 0; i < notes_.GetSize(); ++i) ProcessPMINote(notes_[i]);
-  for (int i = 0; i < surfaceFinishes_.GetSize(); ++i) ProcessSurfaceFinish(surfaceFinishes_[i]);
-  for (int i = 0; i < dimensions_.GetSize(); ++i) ProcessDimension(dimensions_[i]);
-  for (int i = 0; i < datums_.GetSize(); ++i) ProcessDatum(datums_[i]);
-  for (int i = 0; i < datumTargets_.GetSize(); ++i) ProcessDatumTarget(datumTargets_[i]);
-  for (int i = 0; i < featureControlFrames_.GetSize(); ++i) ProcessFCF(featureControlFrames_[i]);
+  // By index, from the first entry of this read: a builder receives the list slot itself.
+  const FirstOfRead& f = firstOfRead_;
+  for (int i = f.notes; i < notes_.GetSize(); ++i) ProcessPMINote(notes_[i]);
+  for (int i = f.surfaceFinishes; i < surfaceFinishes_.GetSize(); ++i) ProcessSurfaceFinish(surfaceFinishes_[i]);
+  for (int i = f.dimensions; i < dimensions_.GetSize(); ++i) ProcessDimension(dimensions_[i]);
+  for (int i = f.datums; i < datums_.GetSize(); ++i) ProcessDatum(datums_[i]);
+  for (int i = f.datumTargets; i < datumTargets_.GetSize(); ++i) ProcessDatumTarget(datumTargets_[i]);
+  for (int i = f.featureControlFrames; i < featureControlFrames_.GetSize(); ++i) ProcessFCF(featureControlFrames_[i]);
 }
 
 void ZUNOJTMetaData::BuildAnnotation(ZUNOJTGenericEntity*& entity, MakeAnnotation make, PropertyBuilder properties) {
@@ -129,7 +130,8 @@ int ZUNOJTMetaData::ResolveAssociationID(int index, int cadTagFlag) const {
 }
 
 void ZUNOJTMetaData::ProcessPMIAsociations() {
-  for (const ZUNOJTAssociation* association : associations_) {
+  for (int i = firstOfRead_.associations; i < associations_.GetSize(); ++i) {
+    const ZUNOJTAssociation* association = associations_[i];
     if (!association) continue;
     const int source = ResolveAssociationID(association->GetSourceIndex(), association->GetSourceCADTagFlag());
     const int destination =

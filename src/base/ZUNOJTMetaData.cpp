@@ -160,7 +160,11 @@ void ZUNOJTMetaData::ReadConcreteMetaData(ZUNOJTReader* reader, _GUID& guid) {
 
 void ZUNOJTMetaData::ReadPMIManagerMetaData(ZUNOJTReader* reader) {
   if (!reader) return;
+  const FirstOfRead first{notes_.GetSize(),        surfaceFinishes_.GetSize(), dimensions_.GetSize(),
+                          datums_.GetSize(),       datumTargets_.GetSize(),    featureControlFrames_.GetSize(),
+                          genericEntities_.GetSize(), associations_.GetSize()};
   if (!ReadGuarded(reader, [&] { ReadElementBlocks(reader); })) return;
+  firstOfRead_ = first;
   ProcessPMIEntities();
   ProcessPMIAsociations();
   ProcessPMIVisualization();

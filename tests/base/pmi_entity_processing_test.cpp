@@ -270,6 +270,32 @@ TEST_F(PMIEntityProcessing, EmptyMembersReturnAtOnce) {
   EXPECT_EQ(m.propertyNames.size(), 2u);
 }
 
+// A second element read into the object builds its own entities and
+// associations only: the first one's are not built again (they would give
+// each of its entities a second annotation and view). A failed read builds
+// nothing.
+TEST_F(PMIEntityProcessing, ASecondElementBuildsOnlyWhatItAdds) {
+  ReadPMI(m, SixKindElement());
+  EXPECT_EQ(m.GetPMIEntsCount(), 14);
+  EXPECT_EQ(m.GetAnnotationViewCount(), 14);
+  // String IDs index the appended table: the second read's string ID 4 is
+  // its own first string, so one text more.
+  ASSERT_EQ(m.propertyNames.size(), 5u);
+  EXPECT_EQ(m.propertyNames[4].toUTF8(), "Hole");
+  EXPECT_EQ(Access::ViewAnnotationIDs(m, 0), (std::vector<int>{101, 101, 101, 101}));
+  // The map keeps the first element's annotations; owners with IDs already
+  // held are dropped.
+  EXPECT_EQ(WithID(100), ViewAnnotation(m, 0));
+  EXPECT_EQ(Owners(WithID(100)).size(), 1u);
+  const ByteWriter whole = SixKindElement();
+  ByteWriter cut;
+  cut.raw(whole.bytes().data(), whole.size() - 1);
+  ReadPMI(m, cut);
+  EXPECT_EQ(ZUNOEventRecorder::Count(ZUNOEventKind::Error), 1u);
+  EXPECT_EQ(m.GetAnnotationViewCount(), 14);
+  EXPECT_EQ(m.propertyNames.size(), 5u);
+}
+
 // Without CAD tags every entity keeps ID -1: one map entry, every view.
 TEST(PMIEntityProcessingIDs, WithoutCADTagsAllShareOneID) {
   pmiw::Element e(8);
