@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "MetaDataAccess.h"
-#include "PMIElementWriter.h"
+#include "PMIEntityReading.h"
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationLeader.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
-#include "ZUNOJTReaderMemory.h"
 
 namespace {
 using Access = ZUNOJTMetaDataTestAccess;
@@ -27,13 +26,7 @@ std::unique_ptr<ZUNOJTGenericEntity> EntityWithFrame(const std::vector<float>& f
   e.type = 132;
   e.frame = !frame.empty();
   e.frameValues = frame;
-  pmiw::Element w(8);
-  w.entity(e);
-  ZUNOJTReaderMemory reader(w.bytes().allocCopy(), static_cast<int>(w.bytes().size()), 10, 0);
-  reader.Seek(8);  // after the element writer's header
-  auto entity = std::make_unique<ZUNOJTGenericEntity>();
-  entity->Read(&reader, 8);
-  return entity;
+  return ReadEntity(e);
 }
 
 struct Display {

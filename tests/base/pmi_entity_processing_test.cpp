@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "JTFormatConstants.h"
 #include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
+#include "TestReaders.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTAnnotationView.h"
@@ -22,7 +24,6 @@
 #include "ZUNOJTModelView.h"
 #include "ZUNOJTOwner.h"
 #include "ZUNOJTPMIPolygonData.h"
-#include "ZUNOJTReaderMemory.h"
 
 namespace {
 using Access = ZUNOJTMetaDataTestAccess;
@@ -30,11 +31,9 @@ using pmiw::Association;
 using pmiw::Entity;
 using Type = ZUNOJTAnnotation::AnnotationType;
 
-const _GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-
 void ReadPMI(ZUNOJTMetaData& m, const ByteWriter& w) {
-  auto r = std::make_unique<ZUNOJTReaderMemory>(w.allocCopy(), static_cast<int>(w.size()), 10, 0);
-  _GUID g = kPMIManager;
+  auto r = MemReader(w);
+  _GUID g = jt::kPMIManagerMetaDataGuid;
   m.ReadConcreteMetaData(r.get(), g);
 }
 

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "JTPMILeaderGeometry.h"
-#include "PMIElementWriter.h"
+#include "PMIEntityReading.h"
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTPMIPolyline.h"
-#include "ZUNOJTReaderMemory.h"
 
 namespace {
 using P = ZUNOPoint3D;
@@ -60,14 +59,7 @@ std::unique_ptr<ZUNOJTGenericEntity> EntityWith(const std::vector<Segment>& list
       for (double c : {p.GetX(), p.GetY(), p.GetZ()}) e.polyline.floats.push_back(static_cast<float>(c));
   }
   e.polyline.floatCount = static_cast<int32_t>(e.polyline.floats.size());
-  pmiw::Element w(8);
-  w.entity(e);
-  const ByteWriter& bytes = w.bytes();
-  ZUNOJTReaderMemory reader(bytes.allocCopy(), static_cast<int>(bytes.size()), 10, 0);
-  reader.Seek(8);  // after the element writer's header
-  auto entity = std::make_unique<ZUNOJTGenericEntity>();
-  entity->Read(&reader, 8);
-  return entity;
+  return ReadEntity(e);
 }
 
 std::vector<Segment> EntitySegments(const ZUNOJTGenericEntity& e) {
