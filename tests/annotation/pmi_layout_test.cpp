@@ -1,0 +1,250 @@
+// Text layouts of notes, datums and datum targets as note data of a visual PMI.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <map>
+#include <memory>
+
+#include "AnnotationAccess.h"
+#include "ZUNOJTAnnotationDatum.h"
+#include "ZUNOJTAnnotationDatumTarget.h"
+#include "ZUNOJTAnnotationDisplay.h"
+#include "ZUNOJTAnnotationNote.h"
+#include "ZUNOJTText.h"
+#include "ZUNOJTVisualPMI.h"
+
+namespace {
+struct NoteData {
+  ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+  ZUNODynamicArray<ZUNOPoint3D> points;
+  float x[3] = {}, normal[3] = {}, value = 0;
+  RGBA colour{};
+  ZUNOString font;
+};
+
+NoteData NoteDataOf(const ZUNOJTVisualPMIHandle& v) {
+  NoteData d;
+  v->GetNoteData(d.texts, d.points, d.x, d.normal, d.value, d.colour, d.font);
+  return d;
+}
+
+void ExpectPoint(const ZUNOPoint3D& p, double x, double y, double z, const char* what) {
+  EXPECT_NEAR(p.GetX(), x, 1e-9) << what;
+  EXPECT_NEAR(p.GetY(), y, 1e-9) << what;
+  EXPECT_NEAR(p.GetZ(), z, 1e-9) << what;
+}
+
+// A display in the plane through origin with x direction (1,0,0) and y
+// direction (0,1,0): normal (0,0,1).
+ZUNOJTAnnotationDisplayHandle XYDisplay(double ox = 0, double oy = 0, double oz = 0) {
+  const double plane[9] = {ox, oy, oz, 1, 0, 0, 0, 1, 0};
+  return ZUNOJTAnnotationDisplayHandle(
+      new ZUNOJTAnnotationDisplay(plane, ZUNOPoint2D(), 0.0, 0.0, ZUNODynamicArray<ZUNOJTAnnotationLeaderHandle>()));
+}
+
+struct TextAttributes {
+  ZUNOPoint3D origin, direction;
+  double value = 0.0, factor = 0.0;
+  RGBA colour{10, 20, 30, 40};
+  ZUNOString font{"Arial"};
+};
+
+template <typename Kind>
+void SetAttributes(Kind& k, TextAttributes a) {
+  k.SetTextAttributes(a.origin, a.direction, a.value, a.colour, a.font, a.factor);
+}
+
+ZUNOJTAnnotationNoteHandle MakeNote(std::map<int, ZUNOString> texts, const TextAttributes& a, float storedHeight) {
+  ZUNOJTAnnotationNoteHandle note(new ZUNOJTAnnotationNote(4, ZUNOJTAnnotation::kNote, ZUNOString("Note 4")));
+  note->SetTextArray(texts);
+  SetAttributes(*note, a);
+  note->SetTextHeight(storedHeight);
+  ZUNOJTAnnotationDisplayHandle display = XYDisplay(1, 2, 3);
+  note->SetAnnotationDisplay(display);
+  return note;
+}
+
+ZUNOJTVisualPMIHandle LayOut(ZUNOJTAnnotationNote& note, float h, ZUNOPoint2D position) {
+  ZUNOJTVisualPMIHandle v(new ZUNOJTVisualPMI());
+  note.ProcessGraphicalPMI(h, position, false, 0.0, ZUNOPoint3D(), ZUNOPoint3D(), v);
+  return v;
+}
+
+std::vector<std::string> Strings(const ZUNOJTAnnotationNote& note) {
+  ZUNODynamicArray<ZUNOJTText*> texts;
+  note.GetTextArray(texts);
+  std::vector<std::string> out;
+  for (ZUNOJTText* t : texts) {
+    ZUNOString s;
+    t->GetStringValue(s);
+    out.push_back(s.toUTF8());
+  }
+  return out;
+}
+}  // namespace
+
+TEST(NoteAnnotation, TextArrayAppendsInKeyOrder) {
+  ZUNOJTAnnotationNote note(1, ZUNOJTAnnotation::kNote, ZUNOString());
+  std::map<int, ZUNOString> texts{{2, ZUNOString("B")}, {0, ZUNOString("A")}, {1, ZUNOString("C")}};
+  note.SetTextArray(texts);
+  EXPECT_EQ(Strings(note), (std::vector<std::string>{"A", "C", "B"}));
+  std::map<int, ZUNOString> one{{-1, ZUNOString("D")}};
+  note.SetTextArray(one);
+  std::map<int, ZUNOString> none;
+  note.SetTextArray(none);
+  EXPECT_EQ(note.GetTextCount(), 4);
+  EXPECT_EQ(Strings(note), (std::vector<std::string>{"A", "C", "B", "D"}));
+}
+
+// Each note releases its own texts: copy, destroy the original, read the copy
+// (ASan reports a double free or a stale read).
+TEST(NoteAnnotation, CopiesOwnTheirTexts) {
+  auto original = std::make_unique<ZUNOJTAnnotationNote>(1, ZUNOJTAnnotation::kNote, ZUNOString("N"));
+  std::map<int, ZUNOString> texts{{0, ZUNOString("A")}, {1, ZUNOString("B")}};
+  original->SetTextArray(texts);
+  ZUNODynamicArray<ZUNOJTText*> before;
+  original->GetTextArray(before);
+  auto copy = std::make_unique<ZUNOJTAnnotationNote>(*original);
+  original.reset();
+  ZUNODynamicArray<ZUNOJTText*> after;
+  copy->GetTextArray(after);
+  ASSERT_EQ(after.GetSize(), 2);
+  EXPECT_NE(after[0], before[0]);
+  EXPECT_EQ(Strings(*copy), (std::vector<std::string>{"A", "B"}));
+}
+
+// P = text origin (10,0,0) + plane point at (2,3) = (10,0,0) + (1,2,3) + (2,3,0);
+// text direction (1,0,0): X = (1,0,0), Y = X x N = (0,-1,0); one line is 1.5 h lf.
+TEST(NoteAnnotation, LinesStartOneAndAHalfHeightsApart) {
+  struct Case {
+    const char* name;
+    double lineFactor;
+    double step;
+  } cases[] = {{"factor 0 counts as 1", 0.0, 3.0}, {"factor 2", 2.0, 6.0}, {"negative factor", -1.0, 3.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextAttributes a;
+    a.origin = ZUNOPoint3D(10, 0, 0);
+    a.direction = ZUNOPoint3D(1, 0, 0);
+    a.value = 0.5;
+    a.factor = c.lineFactor;
+    ZUNOJTAnnotationNoteHandle note =
+        MakeNote({{0, ZUNOString("A")}, {1, ZUNOString("B")}, {2, ZUNOString("C")}}, a, 0.0f);
+    ZUNOJTVisualPMIHandle v = LayOut(*note, 2.0f, ZUNOPoint2D(2, 3));
+    const NoteData d = NoteDataOf(v);
+    ASSERT_EQ(d.texts.GetSize(), 3);
+    ASSERT_EQ(d.points.GetSize(), 3);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(d.texts[i].second, 2.0f);  // stored 0: every line takes h
+      ExpectPoint(d.points[i], 13, 5 - i * c.step, 3, "line start");
+    }
+    EXPECT_EQ(d.texts[2].first.toUTF8(), "C");
+    EXPECT_EQ(d.x[0], 1.0f);
+    EXPECT_EQ(d.normal[2], 1.0f);
+    EXPECT_EQ(d.value, 0.5f);
+    EXPECT_EQ(d.colour.green, 20.0f);
+    EXPECT_EQ(d.font.toUTF8(), "Arial");
+    EXPECT_EQ(v->GetDisplayName().toUTF8(), "Note 4");
+  }
+}
+
+// A direction without x and y parts keeps the display's x and y directions.
+TEST(NoteAnnotation, DirectionOutOfThePlaneKeepsTheDisplayAxes) {
+  TextAttributes a;
+  a.direction = ZUNOPoint3D(0, 0, 1);
+  ZUNOJTAnnotationNoteHandle note = MakeNote({{0, ZUNOString("A")}, {1, ZUNOString("B")}}, a, 0.0f);
+  const NoteData d = NoteDataOf(LayOut(*note, 2.0f, ZUNOPoint2D()));
+  ExpectPoint(d.points[0], 1, 2, 3, "first");
+  ExpectPoint(d.points[1], 1, 5, 3, "second");
+  EXPECT_EQ(d.x[0], 1.0f);
+}
+
+// The stored height is divided by 1.36 on every layout and kept; h wins when larger.
+TEST(NoteAnnotation, StoredHeightIsDividedEachTime) {
+  TextAttributes a;
+  ZUNOJTAnnotationNoteHandle note = MakeNote({{0, ZUNOString("A")}, {1, ZUNOString("B")}}, a, 13.6f);
+  const float once = 13.6f / 1.36f;
+  NoteData d = NoteDataOf(LayOut(*note, 2.0f, ZUNOPoint2D()));
+  EXPECT_EQ(d.texts[0].second, once);
+  EXPECT_NEAR(d.texts[1].second, 10.0f, 1e-5);
+  ExpectPoint(d.points[1], 1, 5, 3, "a line is 1.5 h, not 1.5 of the stored height");
+  d = NoteDataOf(LayOut(*note, 2.0f, ZUNOPoint2D()));
+  EXPECT_EQ(d.texts[0].second, once / 1.36f);
+  d = NoteDataOf(LayOut(*note, 9.0f, ZUNOPoint2D()));
+  EXPECT_EQ(d.texts[0].second, 9.0f);
+}
+
+TEST(DatumTargetAnnotation, TypeMapping) {
+  const int expected[9] = {7, 2, 9, 3, 1, 6, 5, 4, 8};
+  ZUNOJTAnnotationDatumTarget t(1, ZUNOJTAnnotation::kDatumTarget, ZUNOString());
+  EXPECT_EQ(t.GetDatumTargetType(), 0);
+  for (int file = 0; file < 9; ++file) {
+    t.SetDatumTargetType(file);
+    EXPECT_EQ(t.GetDatumTargetType(), expected[file]) << file;
+  }
+  for (int file : {9, -1, 1 << 30}) {
+    t.SetDatumTargetType(file);
+    EXPECT_EQ(t.GetDatumTargetType(), 0) << file;
+  }
+}
+
+// With text value 0 and h = 2.2 one character is 1.5 along x; the note sits
+// half a line down and half its length left of the origin, the label two
+// lines above it, centred on it.
+TEST(DatumTargetAnnotation, NoteBelowLabelAbove) {
+  struct Case {
+    const char* name;
+    const char* note;
+    const char* label;
+    double value, factor;
+    ZUNOPoint3D direction;
+    double o1x, o1y, o2x, o2y;
+  } cases[] = {
+      // Display axes: x (1,0,0), y (0,1,0).
+      {"equal lengths", "10", "A1", 0.0, 0.0, ZUNOPoint3D(0, 0, 1), -1.5, -1.1, -1.5, 3.3},
+      {"longer label", "1", "A12", 0.0, 1.0, ZUNOPoint3D(0, 0, 1), -0.75, -1.1, -2.25, 3.3},
+      {"empty note", "", "B2", 0.0, 1.0, ZUNOPoint3D(0, 0, 1), 0.0, -1.1, -1.5, 3.3},
+      // Text value 1 doubles the character; factor 2 doubles the lines.
+      {"value and factor", "10", "A1", 1.0, 2.0, ZUNOPoint3D(0, 0, 1), -3.0, -2.2, -3.0, 6.6},
+      // In-plane direction (1,0,0): y = x x N = (0,-1,0).
+      {"text direction", "10", "A1", 0.0, 0.0, ZUNOPoint3D(2, 0, 5), -1.5, 1.1, -1.5, -3.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZUNOJTAnnotationDatumTargetHandle t(
+        new ZUNOJTAnnotationDatumTarget(3, ZUNOJTAnnotation::kDatumTarget, ZUNOString("Target")));
+    t->SetNote(ZUNOString(c.note));
+    t->SetLabel(ZUNOString(c.label));
+    TextAttributes a;
+    a.direction = c.direction;
+    a.value = c.value;
+    a.factor = c.factor;
+    SetAttributes(*t, a);
+    ZUNOJTAnnotationDisplayHandle display = XYDisplay();
+    t->SetAnnotationDisplay(display);
+
+    ZUNOJTVisualPMIHandle v(new ZUNOJTVisualPMI());
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    lines.Add(ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray()));
+    v->SetPolylines(lines);
+    ZUNOPoint2D unused(7, 7);
+    t->ProcessGraphicalPMI(2.2f, unused, true, 3.0, ZUNOPoint3D(1, 1, 1), ZUNOPoint3D(), v);
+
+    const NoteData d = NoteDataOf(v);
+    ASSERT_EQ(d.texts.GetSize(), 2);
+    EXPECT_EQ(d.texts[0].first.toUTF8(), c.note);
+    EXPECT_EQ(d.texts[1].first.toUTF8(), c.label);
+    EXPECT_EQ(d.texts[1].second, 2.2f);
+    // h is the float 2.2 widened; allow for that in the expectations.
+    const double h = 2.2f / 2.2;
+    ExpectPoint(d.points[0], c.o1x * h, c.o1y * h, 0, "note");
+    ExpectPoint(d.points[1], c.o2x * h, c.o2y * h, 0, "label");
+    EXPECT_EQ(d.value, static_cast<float>(c.value));
+    EXPECT_EQ(d.colour.blue, 30.0f);
+    EXPECT_EQ(v->GetDisplayName().toUTF8(), "Target");
+    EXPECT_EQ(v->GetAnchorPosition(), -1);
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> kept;
+    EXPECT_EQ(v->GetPolylines(kept), 0u);
+    EXPECT_EQ(kept.GetSize(), 1);
+  }
+}
