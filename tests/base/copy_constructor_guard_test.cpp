@@ -8,6 +8,7 @@
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationLeader.h"
+#include "ZUNOJTAnnotationNote.h"
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTMultiProcStruct.h"
 #include "ZUNOJTOccurrenceData.h"
@@ -34,8 +35,8 @@ static_assert(sizeof(ZUNOJTWireHarness) == 224, "ZUNOJTWireHarness changed: chec
 static_assert(sizeof(NurbsXYZCurve) == 88, "NurbsXYZCurve changed: check its copy constructor");
 static_assert(sizeof(BundleSpineCurve) == 48, "BundleSpineCurve changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTPrimitiveSet) == 136, "ZUNOJTPrimitiveSet changed: check its copy constructor");
-// The annotation kinds add no members of their own to the base.
 static_assert(sizeof(ZUNOJTAnnotation) == 144, "ZUNOJTAnnotation changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationNote) == 288, "ZUNOJTAnnotationNote changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTAnnotationDisplay) == 144, "ZUNOJTAnnotationDisplay changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTAnnotationLeader) == 40, "ZUNOJTAnnotationLeader changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTAnnotationView) == 80, "ZUNOJTAnnotationView changed: check its copy constructor");
