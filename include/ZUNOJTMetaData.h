@@ -10,6 +10,7 @@
 // reading input JT file." once and keeps nothing it read (the element GUID
 // stays); no exception leaves these operations.
 #pragma once
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -138,6 +139,25 @@ public:
   void ProcessProcessSpecification(ZUNOJTGenericEntity*& entity);
   void ProcessbundleNote(ZUNOJTGenericEntity*& entity);
 
+  // ---- Plain records of the property builders ----
+  // Leader keys shared by the kinds' builders: the arrow values of the slots
+  // 0 and 1 ("Leader[n].arrowType" ...) and the single stub and terminator values.
+  struct LeaderValues {
+    int type[2] = {0, 0};
+    int placement[2] = {1, 1};
+    double angle[2] = {0.0, 0.0};
+    double length[2] = {0.0, 0.0};
+    double stubLength = 0.0;
+    int stubDirection = 0;
+    ZUNOPoint3D terminator;
+  };
+  // The affix fields ("prefix;suffix") and include flags of a coordinate note.
+  struct CoordinateNote {
+    ZUNOString x, y, z, i, j, k, label, level;
+    int includeX = 0, includeY = 0, includeZ = 0, includeI = 0, includeJ = 0, includeK = 0, includeLevel = 0,
+        includeLabel = 0;
+  };
+
   // Texts of the owner associations, in the order the PMI read adds them; the
   // parse hands each to the model's property-name map.
   std::vector<ZUNOString> propertyNames;
@@ -211,6 +231,26 @@ private:
                                        const ZUNOPoint3D& terminator, const ZUNOPoint3D& leaderHead,
                                        ZUNOPoint3D& direction, int& flag);
 
+  // ---- Notes, datums, datum targets and the graphical PMI pass ----
+  // key starts with "Leader[": splits it at "." and stores value under its
+  // slot (from the first token, 0 without one; slots other than 0 and 1 are
+  // ignored) and its last token. Values that do not parse change nothing.
+  void ReadLeaderProperty(const ZUNOString& key, const ZUNOString& value, LeaderValues& leader);
+  // The hexadecimal pairs at positions 2-3, 4-5, 6-7 and 8-9 as alpha, blue,
+  // green and red (0 to 255); a missing or non-hexadecimal pair gives 0.
+  static void ReadTextColour(const ZUNOString& value, RGBA& colour);
+
+  // Adds the included coordinate lines under the keys 0 to 7; rounds the
+  // point's x, y and z to precision digits and rewrites the affix fields.
+  void ProcessCoordinateNoteText(CoordinateNote& note, int precision, ZUNOPoint3D& point,
+                                 std::map<int, ZUNOString>& texts);
+  // out := the datum registered for label, else a new datum of ID -1 with
+  // that label, registered for it.
+  void CreateDatumHandle(ZUNOString& label, ZUNOJTAnnotationDatumHandle& out);
+  // Completes the solid arrows from the polygon data entry at cursor (one
+  // entry per annotation whose first arrow is solid; cursor then advances).
+  void ProcessArrowHead(int& cursor, ZUNODynamicArray<ZUNOJTVisualArrowHandle>& arrows);
+
   // Runs read; when it failed, drops what it added since the mark, fires the
   // error event and answers false.
   template <typename Read>
@@ -269,7 +309,7 @@ private:
   // does not build the first one's entities and associations again.
   struct FirstOfRead {
     int notes = 0, surfaceFinishes = 0, dimensions = 0, datums = 0, datumTargets = 0, featureControlFrames = 0;
-    int entities = 0, associations = 0;
+    int entities = 0, associations = 0, polygons = 0;
   } firstOfRead_;
   // Every built annotation, so that the raw pointers of the ID map stay valid
   // whatever a property builder did with its views.

@@ -1,6 +1,10 @@
 // What the per-kind annotation builders of ZUNOJTMetaData share.
 #pragma once
+#include <cstdint>
+
 #include "ZUNOJTAnnotation.h"
+#include "ZUNONumFormatter.h"
+#include "ZUNOString.h"
 
 namespace jt::pmi {
 
@@ -10,5 +14,20 @@ template <typename Kind, ZUNOJTAnnotation::AnnotationType type>
 ZUNOJTAnnotation* MakeAnnotation(int id, const ZUNOString& name) {
   return new Kind(id, type, name);
 }
+
+// value := the number of the text (C locale); unchanged when the text is not
+// one (empty, not numeric, out of range).
+inline void ReadNumber(const ZUNOString& text, double& value) {
+  static const ZUNOStrToNumFormatter parser("C");
+  parser.FormatStrToDouble(text, value);
+}
+inline void ReadNumber(const ZUNOString& text, int& value) {
+  static const ZUNOStrToNumFormatter parser("C");
+  int32_t v = value;
+  if (parser.FormatStrToInt32_t(text, v)) value = v;
+}
+
+// Whether a property key is exactly the text.
+inline bool KeyIs(const ZUNOString& key, const char* text) { return key == ZUNOString(text); }
 
 }  // namespace jt::pmi

@@ -162,7 +162,7 @@ void ZUNOJTMetaData::ReadPMIManagerMetaData(ZUNOJTReader* reader) {
   if (!reader) return;
   const FirstOfRead first{notes_.GetSize(),        surfaceFinishes_.GetSize(), dimensions_.GetSize(),
                           datums_.GetSize(),       datumTargets_.GetSize(),    featureControlFrames_.GetSize(),
-                          genericEntities_.GetSize(), associations_.GetSize()};
+                          genericEntities_.GetSize(), associations_.GetSize(),    polygons_.GetSize()};
   if (!ReadGuarded(reader, [&] { ReadElementBlocks(reader); })) return;
   firstOfRead_ = first;
   ProcessPMIEntities();
@@ -319,8 +319,6 @@ void ZUNOJTMetaData::ReplaceIDsByCADTags() {
   for (ZUNOJTGenericEntity* entity : genericEntities_)
     if (CADTagValue(cadTagIndices_[at++], id)) entity->SetID(id);
 }
-
-void ZUNOJTMetaData::ProcessPMIVisualization() {}
 
 // ---- Single blocks ---------------------------------------------------------
 

@@ -248,3 +248,94 @@ TEST(DatumTargetAnnotation, NoteBelowLabelAbove) {
     EXPECT_EQ(kept.GetSize(), 1);
   }
 }
+
+namespace {
+ZUNODefaultVisualizationPointsArrayHandle Segment(std::vector<float> xyz) {
+  ZUNODefaultVisualizationPointsArrayHandle s(new ZUNODefaultVisualizationPointsArray());
+  for (size_t i = 0; i + 2 < xyz.size(); i += 3) s->AddPoint(xyz[i], xyz[i + 1], xyz[i + 2]);
+  return s;
+}
+}  // namespace
+
+// Label "A" with h = 2 in the plane z = 0 along (1,0,0): one character is
+// (2,0,0), so the label starts at the text origin (5,5,0) moved left by one,
+// (3,5,0), and ends at B = (6,5,0). The leader ends at its tail (20,5,0).
+TEST(DatumAnnotation, LabelLayoutAndLeaderTrimming) {
+  struct Case {
+    const char* name;
+    int stubDirection, leaderValue, individually;
+    double lineFactor;
+    ZUNOPoint3D direction;
+    float firstVertexX;  // of the segment that ends at the tail; 0: no segments
+    double ox, oy;       // the label's point
+    double ix, iy;       // the "1X INDIVIDUALLY " point
+    int anchor;
+    int segments;        // kept
+  } cases[] = {
+      // B within h of the segment's first vertex: the label stays, the later segment goes.
+      {"segment from near B", 0, 0, 0, 0.0, ZUNOPoint3D(1, 0, 0), 7.5f, 3, 5, 0, 0, 4, 1},
+      // No segment near O or B: O becomes the segment's first vertex.
+      {"segment from beyond B", 0, 0, 0, 0.0, ZUNOPoint3D(1, 0, 0), 8.5f, 8.5, 5, 0, 0, 4, 1},
+      // On a leader the search runs from the tail's segment on: the first
+      // segment near B ends it with anchor 8 (stub direction 1 or less) or
+      // 9; O first moves half a line along y = (0,-1,0).
+      {"on a leader, segment from near B", 0, 1, 0, 0.0, ZUNOPoint3D(1, 0, 0), 7.5f, 3, 4, 0, 0, 8, 1},
+      {"stub direction 2 on a leader", 2, 1, 0, 0.0, ZUNOPoint3D(1, 0, 0), 11.5f, 7, 4, 0, 0, 9, 1},
+      // The stub points right: the label moves right by its length, the
+      // individual text 11 characters further right.
+      {"stub to the right", 1, 0, 1, 0.0, ZUNOPoint3D(1, 0, 0), 0.0f, 7, 5, 29, 5, 6, 0},
+      // On a leader the label moves half a line along y = x x N = (0,-1,0).
+      {"on a leader", 0, 1, 1, 0.0, ZUNOPoint3D(1, 0, 0), 0.0f, 3, 4, -19, 4, 4, 0},
+      // Without an in-plane direction the display's y (0,1,0); factor 2.
+      {"display axes", 0, 1, 0, 2.0, ZUNOPoint3D(0, 0, 1), 0.0f, 3, 7, 0, 0, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZUNOJTAnnotationDatumHandle d(new ZUNOJTAnnotationDatum(6, ZUNOJTAnnotation::kDatum, ZUNOString("Datum A")));
+    d->SetLabel(ZUNOString("A"));
+    d->SetStubDirection(c.stubDirection);
+    d->SetDatumLeaderVal(c.leaderValue);
+    d->SetIndividualAppStatus(c.individually);
+    d->SetDatumLeaderTail(ZUNOPoint3D(20, 5, 0));
+    TextAttributes a;
+    a.origin = ZUNOPoint3D(5, 5, 0);
+    a.direction = c.direction;
+    a.value = 0.75;
+    a.factor = c.lineFactor;
+    SetAttributes(*d, a);
+    ZUNOJTAnnotationDisplayHandle display = XYDisplay();
+    d->SetAnnotationDisplay(display);
+
+    ZUNOJTVisualPMIHandle v(new ZUNOJTVisualPMI());
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    if (c.firstVertexX != 0.0f) {
+      lines.Add(Segment({c.firstVertexX, 5, 0, 20, 5, 0}));
+      lines.Add(Segment({30, 0, 0, 40, 0, 0}));
+    }
+    v->SetPolylines(lines);
+    ZUNOPoint2D unused(7, 7);
+    d->ProcessGraphicalPMI(2.0f, unused, true, 1.0, ZUNOPoint3D(1, 1, 1), ZUNOPoint3D(2, 2, 2), v);
+
+    EXPECT_EQ(v->GetAnchorPosition(), c.anchor);
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> kept;
+    v->GetPolylines(kept);
+    ASSERT_EQ(kept.GetSize(), c.segments);
+    if (c.segments == 1) {
+      EXPECT_EQ(kept[0], lines[0]);
+    }
+    const NoteData n = NoteDataOf(v);
+    ASSERT_EQ(n.texts.GetSize(), c.individually == 1 ? 2 : 1);
+    EXPECT_EQ(n.texts[0].first.toUTF8(), "A");
+    EXPECT_EQ(n.texts[0].second, 2.0f);
+    ExpectPoint(n.points[0], c.ox, c.oy, 0, "label");
+    if (c.individually == 1) {
+      EXPECT_EQ(n.texts[1].first.toUTF8(), "1X INDIVIDUALLY ");
+      ExpectPoint(n.points[1], c.ix, c.iy, 0, "individually");
+    }
+    EXPECT_EQ(n.x[0], 1.0f);
+    EXPECT_EQ(n.normal[2], 1.0f);
+    EXPECT_EQ(n.value, 0.75f);
+    EXPECT_EQ(n.font.toUTF8(), "Arial");
+    EXPECT_EQ(v->GetDisplayName().toUTF8(), "Datum A");
+  }
+}

@@ -247,11 +247,13 @@ TEST_F(PMIEntityProcessing, AccessorsAnswerInsideTheirListsOnly) {
   m.GetPolygonPoints(nullptr, points);
   EXPECT_EQ(points.GetSize(), 3);
 
-  // No graphical PMI is built here: the caller's list becomes empty.
+  // The caller's list becomes a copy of the graphical PMI: one per entity
+  // with an annotation (the second dimension's ID finds the first one's).
   ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
   visual.Add(ZUNOJTVisualPMIHandle());
-  EXPECT_EQ(m.GetJTVisualPMIEntities(visual), 0);
-  EXPECT_TRUE(visual.IsEmpty());
+  EXPECT_EQ(m.GetJTVisualPMIEntities(visual), 7);
+  ASSERT_EQ(visual.GetSize(), 7);
+  EXPECT_TRUE(visual[0].IsValid());
 }
 
 // The unbuilt kinds' members change nothing.

@@ -1,6 +1,7 @@
 // Test access to the members of ZUNOJTMetaData and of the PMI records that
 // no accessor of theirs hands out.
 #pragma once
+#include <map>
 #include <vector>
 
 #include "ZUNOJTAnnotation.h"
@@ -61,6 +62,19 @@ struct ZUNOJTMetaDataTestAccess {
                                int flag) {
     m.ProcessPrimaryDirForDatumAndGDT(annotation, stubDirection, stubLength, terminator, leaderHead, direction, flag);
   }
+  // Notes, datums, datum targets and the graphical pass.
+  using CoordinateNote = ZUNOJTMetaData::CoordinateNote;
+  static void CoordinateNoteText(ZUNOJTMetaData& m, CoordinateNote& note, int precision, ZUNOPoint3D& point,
+                                 std::map<int, ZUNOString>& texts) {
+    m.ProcessCoordinateNoteText(note, precision, point, texts);
+  }
+  static void CreateDatumHandle(ZUNOJTMetaData& m, ZUNOString& label, ZUNOJTAnnotationDatumHandle& out) {
+    m.CreateDatumHandle(label, out);
+  }
+  static void ProcessArrowHead(ZUNOJTMetaData& m, int& cursor, ZUNODynamicArray<ZUNOJTVisualArrowHandle>& arrows) {
+    m.ProcessArrowHead(cursor, arrows);
+  }
+  static void ProcessPMIVisualization(ZUNOJTMetaData& m) { m.ProcessPMIVisualization(); }
   // Sizes of the six per-kind lists: notes, surface finishes, feature
   // control frames, dimensions, datums, datum targets.
   static std::vector<int> KindSizes(const ZUNOJTMetaData& m) {

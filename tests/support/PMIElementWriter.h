@@ -34,6 +34,7 @@ struct Entity {
   int32_t nameId = -1;
   bool frame = false;
   std::vector<float> frameValues;  // origin, x axis, y axis when frame (default 0 to 8)
+  float textHeight = 2.5f;
   std::vector<Text2D> texts;
   Polyline polyline;
   std::vector<Property> properties;
@@ -188,7 +189,7 @@ public:
     return *this;
   }
   Element& pmi2D(const Entity& e) {
-    baseData(e.nameId, e.frame, 2.5f, e.frameValues);
+    baseData(e.nameId, e.frame, e.textHeight, e.frameValues);
     w_.u32(static_cast<uint32_t>(e.texts.size()));  // 2D text count
     for (const Text2D& t : e.texts) text2D(t);
     return polyline(e.polyline);
