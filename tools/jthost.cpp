@@ -34,6 +34,7 @@
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
+#include "ZUNOJTVisualPMI.h"
 #include "ZUNOJTOccurrenceData.h"
 #include "ZUNOJTPartitionNodeData.h"
 #include "ZUNOJTReaderFile.h"
@@ -482,6 +483,8 @@ void printPMI(ZUNOJTDocument& doc) {
   ZUNOJTTocSegment* toc = reader ? reader->GetTocHandle().get() : nullptr;
   int elements = 0, failed = 0, generic = 0, views = 0, entities = 0;
   int annotations = 0, owners = 0, associationTexts = 0;
+  int visuals = 0, arrows = 0, noteTexts = 0;
+  std::map<int, int> visualTypes;
   std::map<int, int> types, annotationTypes;
   const bool opened = reader && reader->GetBinaryBuffer();
   for (int i = 0; toc && i < toc->GetEntryCount(); ++i) {
@@ -517,6 +520,20 @@ void printPMI(ZUNOJTDocument& doc) {
       owners += annotation->GetOwnerCount();
     }
     associationTexts += static_cast<int>(meta.propertyNames.size());
+    ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
+    visuals += meta.GetJTVisualPMIEntities(visual);
+    for (const ZUNOJTVisualPMIHandle& v : visual) {
+      if (!v.IsValid()) continue;
+      ++visualTypes[v->GetPMIType()];
+      arrows += v->GetArrowCount();
+      ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+      ZUNODynamicArray<ZUNOPoint3D> points;
+      float x[3], normal[3], value = 0;
+      RGBA colour;
+      ZUNOString font;
+      v->GetNoteData(texts, points, x, normal, value, colour, font);
+      noteTexts += texts.GetSize();
+    }
   }
   if (opened) reader->ReleaseBinaryBuffer();
   // "type:count" pairs, sorted by type, or "none".
@@ -535,6 +552,10 @@ void printPMI(ZUNOJTDocument& doc) {
   std::printf("pmi_annotation_types: %s\n", pairs(annotationTypes).c_str());
   std::printf("pmi_owners: %d\n", owners);
   std::printf("pmi_association_texts: %d\n", associationTexts);
+  std::printf("pmi_visual: %d\n", visuals);
+  std::printf("pmi_visual_types: %s\n", pairs(visualTypes).c_str());
+  std::printf("pmi_arrows: %d\n", arrows);
+  std::printf("pmi_note_texts: %d\n", noteTexts);
 }
 
 void printEvents() {

@@ -15,11 +15,14 @@
 #include "ElementWriter.h"
 #include "JTFormatConstants.h"
 #include "PMIElementWriter.h"
+#include "PMIFixtures.h"
 #include "Samples.h"
 #include "SceneFile.h"
 #include "SceneGraphElements.h"
 #include "ShapeLODWriter.h"
 #include "TempDir.h"
+#include "ZUNOJTMetaData.h"
+#include "ZUNOJTVisualPMI.h"
 
 namespace {
 using testjt::NodeKind;
@@ -167,14 +170,13 @@ TEST(HostProgram, ExitCodes) {
   }
 }
 
-// A JT 10.3 part file whose PMI segment holds one entity of each of the six
-// kinds (CAD tags give them the IDs 201 to 206), one entity of another type
-// and two associations: the note linked to the datum with a text, and the
-// feature control frame owned by entity 300 without one.
-std::vector<uint8_t> PMIPartFile() {
-  SceneFile f(10, 3);
-  f.Partition(1, u"", {2});
-  f.Add(NodeKind::Part, 2).Name(u"Bracket");
+// A PMI Manager element body with one entity of each of the six kinds (CAD
+// tags give them the IDs 201 to 206), one entity of another type and two
+// associations: the note linked to the datum with a text, and the feature
+// control frame owned by entity 300 without one. The note has two text
+// lines laid out in the plane z = 0; the datum's one solid arrow takes the
+// head triangle of the one polygon entry.
+pmiw::Element PMIPartElement() {
   auto entity = [](uint16_t type, int32_t nameId, std::vector<pmiw::Property> properties) {
     pmiw::Entity e;
     e.type = type;
@@ -182,19 +184,40 @@ std::vector<uint8_t> PMIPartFile() {
     e.properties = std::move(properties);
     return e;
   };
+  pmiw::Entity note = entity(256, 0,
+                             {{u"Text[0].Item[0].string", u"FIRST"}, {u"Text[0].Item[2].string", u"SECOND"},
+                              {u".origin", u"0 0 0"}, {u".xaxis", u"1 0 0"}, {u".zaxis", u"0 0 1"},
+                              {u"textOrigin", u"10 20 0"}, {u"textDirection", u"1 0 0"}});
+  note.texts = {{1.0f, 2.0f}};  // text start point (1, 2)
+  note.textHeight = 13.6f;      // 10 once divided by 1.36
+  pmiw::Entity datum = entity(132, 1, {{u"label", u"A"}, {u"Leader[0].arrowType", u"2"}});
+  datum.texts = {{0.0f, 0.0f}};
+  pmiw::Polygon heads;
+  heads.ints1 = {1};
+  heads.positions = {0};
+  heads.ints3 = {2};
+  heads.points = {1, 2, 3, 3, 3, 3, 3, 1, 3};  // T0, T1, T2
   pmiw::Element pmi(8);
   pmi.designGroups({})
       .associations({{201, 0, 3, 0x12000000 | 204, 1}, {205, 0, 4, 0x05000000 | 300, -1}})
       .userAttributes(0)
       .strings({u"Note 1", u"Datum A"})
       .modelViews({{}})
-      .entities({entity(256, 0, {}), entity(130, -1, {{u"Description", u"Hole \"A\""}}),
-                 entity(129, -1, {}), entity(65, -1, {}), entity(132, 1, {}), entity(136, -1, {}),
-                 entity(784, -1, {})})
-      .noPolygons()
+      .entities({note, entity(130, -1, {{u"Description", u"Hole \"A\""}}), entity(129, -1, {}), entity(65, -1, {}),
+                 datum, entity(136, -1, {}), entity(784, -1, {})})
+      .polygons(1, {1}, {0, 0, 0}, {0}, {heads})
       .cadTags({{0, 1, 2, 3, 4, 5, 6, 7}, 1, {0, 1, 1, 1, 1, 1, 1, 1}, {0, 201, 202, 205, 203, 204, 206, 207}, {}});
+  return pmi;
+}
+
+// A JT 10.3 part file whose PMI segment holds that element.
+std::vector<uint8_t> PMIPartFile() {
+  SceneFile f(10, 3);
+  f.Partition(1, u"", {2});
+  f.Add(NodeKind::Part, 2).Name(u"Bracket");
   // The element: its length from the object type on, the type, the body.
   ByteWriter element;
+  const pmiw::Element pmi = PMIPartElement();
   const ByteWriter& body = pmi.bytes();
   element.i32(16 + static_cast<int32_t>(body.size()));  // element length
   const _GUID& type = jt::kPMIManagerMetaDataGuid;
@@ -214,6 +237,55 @@ TEST(HostProgram, PMIPartGolden) {
   const HostRun run = RunHost("--pmi " + part);
   EXPECT_EQ(run.exitCode, 0);
   ExpectGolden("part_pmi.txt", Replace(run.output, dir.path().string(), "<dir>"));
+  // Switched off, no graphical PMI at all.
+  ::setenv("ZUNOJTGraphicalPMIDisable", "1", 1);
+  const HostRun off = RunHost("--pmi " + part);
+  ::unsetenv("ZUNOJTGraphicalPMIDisable");
+  EXPECT_NE(off.output.find("\npmi_visual: 0\npmi_visual_types: none\npmi_arrows: 0\npmi_note_texts: 0\n"),
+            std::string::npos);
+}
+
+// The golden file's note and datum as laid out, from the element read in
+// process. The entity's height 13.6 gives h = 10; the note lines start at the
+// text origin plus the plane's point at the text start, (10,20,0) + (1,2,0),
+// and one line (1.5 h) further along y = x x N = (1,0,0) x (0,0,1) = (0,-1,0).
+// The datum's type-2 arrow has its head at T0 = (1,2,3) and points from the
+// midpoint of T1 and T2, (3,2,3), to T0.
+TEST(HostProgram, PMIPartLayout) {
+  ZUNOJTMetaData m;
+  pmiw::ReadInto(m, PMIPartElement().bytes());
+  ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
+  ASSERT_EQ(m.GetJTVisualPMIEntities(visual), 6);
+  const ZUNOJTVisualPMI& note = *visual[0];
+  ASSERT_EQ(note.GetMechanicalID(), 201);
+  ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+  ZUNODynamicArray<ZUNOPoint3D> points;
+  float x[3], normal[3], value;
+  RGBA colour;
+  ZUNOString font;
+  note.GetNoteData(texts, points, x, normal, value, colour, font);
+  ASSERT_EQ(points.GetSize(), 2);
+  EXPECT_EQ(texts[0].first.toUTF8(), "FIRST");
+  EXPECT_EQ(texts[1].first.toUTF8(), "SECOND");
+  EXPECT_EQ(texts[1].second, 10.0f);
+  const double want[2][3] = {{11, 22, 0}, {11, 7, 0}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(points[i].GetX(), want[i][0], 1e-9) << i;
+    EXPECT_NEAR(points[i].GetY(), want[i][1], 1e-9) << i;
+    EXPECT_NEAR(points[i].GetZ(), want[i][2], 1e-9) << i;
+  }
+  const ZUNOJTVisualPMI& datum = *visual[4];
+  ASSERT_EQ(datum.GetPMIType(), 2);
+  ASSERT_EQ(datum.GetArrowCount(), 1);
+  float point[3], direction[3], y[3], length, half;
+  int type = 0;
+  datum.GetArrowHeadInfo(0, point, direction, y, length, &half, type);
+  EXPECT_EQ(type, 2);
+  const float head[3] = {1, 2, 3}, towards[3] = {-1, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(point[i], head[i], 1e-9) << i;
+    EXPECT_NEAR(direction[i], towards[i], 1e-7) << i;
+  }
 }
 
 // The user-property and PMI lines on sample files: each expected line is in
@@ -236,7 +308,8 @@ TEST(HostProgram, UserPropertiesAndPMIOnSamples) {
       {"--pmi ", "pyopenjt/example_block_jt10.3.jt",
        {"pmi_elements: 1", "pmi_failed: 0", "pmi_generic_entities: 1", "pmi_entity_types: 784:1",
         "pmi_model_views: 8", "pmi_entities: 0", "pmi_annotations: 0", "pmi_annotation_types: none",
-        "pmi_owners: 0", "pmi_association_texts: 0"}},
+        "pmi_owners: 0", "pmi_association_texts: 0", "pmi_visual: 0", "pmi_visual_types: none",
+        "pmi_arrows: 0", "pmi_note_texts: 0"}},
       {"--pmi ", "delphi-jt-loader/butterflyvalve_v8.0.jt",
        {"pmi_elements: 9", "pmi_failed: 0", "pmi_entities: 0"}},
       {"--pmi ", "pyopenjt/san2.jt", {"pmi_elements: 55", "pmi_failed: 0"}},

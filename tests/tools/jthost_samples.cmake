@@ -12,7 +12,7 @@ if(count EQUAL 0)
 endif()
 set(keys result version document_type units toc_entries segments nodes partitions partitions_resolved tree
     user_properties pmi_elements pmi_failed pmi_entities pmi_annotations pmi_annotation_types pmi_owners
-    pmi_association_texts)
+    pmi_association_texts pmi_visual pmi_visual_types pmi_arrows pmi_note_texts)
 # Annotation type of each entity type that has a builder.
 set(kind_256 1)
 set(kind_562 1)
@@ -70,6 +70,20 @@ foreach(f ${files})
   endif()
   if(NOT out MATCHES "\npmi_annotation_types: ${expected}\n")
     message(FATAL_ERROR "${f}: pmi_annotation_types should be ${expected}\n${out}")
+  endif()
+  # Graphical PMI: at most one per entity, none without annotations, and
+  # none at all with the switch set.
+  string(REGEX MATCH "\npmi_generic_entities: ([0-9]+)" _ "${out}")
+  set(generic "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "\npmi_visual: ([0-9]+)" _ "${out}")
+  set(visual "${CMAKE_MATCH_1}")
+  if(visual GREATER generic OR (entities EQUAL 0 AND NOT visual EQUAL 0))
+    message(FATAL_ERROR "${f}: pmi_visual ${visual} for ${generic} entities and ${entities} annotations\n${out}")
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ZUNOJTGraphicalPMIDisable=1 ${JTHOST} --pmi ${f}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE off ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT off MATCHES "\npmi_visual: 0\n")
+    message(FATAL_ERROR "${f}: with ZUNOJTGraphicalPMIDisable=1 exit ${rc}, not pmi_visual: 0\n${off}${err}")
   endif()
   if(NOT out MATCHES "(^|\n)result: 0x0\n")
     message(FATAL_ERROR "${f}: result is not 0x0\n${out}")
