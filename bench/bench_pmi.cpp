@@ -7,6 +7,11 @@
 //   built into annotations, views, owners and model-view lists at N = 10k
 //   and 20k: the annotations-by-ID map grows by doubling, so the ratio for
 //   2N over N should stay within about 2.2 as well.
+// - N and 2N notes (N = 10k), each with a 50-point polyline, one text line
+//   and a type-15 arrow whose head takes two positions of its own polygon
+//   entry, through the graphical PMI pass alone: one shared polygon cursor
+//   and one polyline copy per annotation keep the ratio for 2N over N
+//   within about 2.2.
 // - A property element read into host properties against the key/value walk
 //   of the container over the same pairs: the ratio is printed (building the
 //   properties should cost at most about 3 times the walk).
@@ -14,12 +19,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "JTFormatConstants.h"
+#include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
+#include "PMIFixtures.h"
 #include "RatioReporter.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTReaderMemory.h"
@@ -123,6 +131,50 @@ void BM_PMIAnnotations(benchmark::State& state) {
 }
 BENCHMARK(BM_PMIAnnotations)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// n notes with their own IDs, each with one polygon entry of two head positions.
+ByteWriter NoteElement(int n) {
+  pmiw::Entity e = pmiw::Kind(256, {{u"Text[0].Item[0].string", u"NOTE"}, {u"Leader[0].arrowType", u"15"},
+                                    {u"Leader[0].arrowLength", u"2"}, {u".origin", u"0 0 0"},
+                                    {u".xaxis", u"1 0 0"}, {u".zaxis", u"0 0 1"}});
+  e.polyline.indices = {0, 50};
+  e.polyline.floatCount = 150;
+  for (int i = 0; i < 150; ++i) e.polyline.floats.push_back(static_cast<float>(i));
+  pmiw::Polygon heads;
+  heads.ints1 = {1};
+  heads.positions = {0, 1};
+  heads.ints3 = {2};
+  heads.points = {0, 0, 0, 2, 1, 0, 2, -1, 0, 4, 4, 0};
+  pmiw::Fixture f;
+  f.entities.assign(static_cast<size_t>(n), e);
+  f.polygons.assign(static_cast<size_t>(n), heads);
+  return pmiw::ElementOf(f);
+}
+
+// Reads the notes with the graphical pass switched off, then times the pass.
+void BM_PMIVisualization(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const ByteWriter bytes = NoteElement(n);
+  int visuals = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto m = std::make_unique<ZUNOJTMetaData>();
+    ::setenv("ZUNOJTGraphicalPMIDisable", "1", 1);
+    pmiw::ReadInto(*m, bytes);
+    ::unsetenv("ZUNOJTGraphicalPMIDisable");
+    state.ResumeTiming();
+    ZUNOJTMetaDataTestAccess::ProcessPMIVisualization(*m);
+    state.PauseTiming();
+    ZUNODynamicArray<ZUNOJTVisualPMIHandle> v;
+    visuals = m->GetJTVisualPMIEntities(v);
+    v.Clear();
+    m.reset();
+    state.ResumeTiming();
+  }
+  if (visuals != n) state.SkipWithError("unexpected visual PMI count");
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+BENCHMARK(BM_PMIVisualization)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
 constexpr int kPairs = 20000;
 constexpr int kLeadBytes = 6;  // before the first key of a JT 10 element
 
@@ -199,6 +251,10 @@ int main(int argc, char** argv) {
     const double builtTwice = r.Median("BM_PMIAnnotations/20000/repeats:3_median");
     if (built > 0 && builtTwice > 0)
       std::printf("PMI annotations: time for 2N / time for N = %.3f (budget about 2.2)\n", builtTwice / built);
+    const double visual = r.Median("BM_PMIVisualization/10000/repeats:3_median");
+    const double visualTwice = r.Median("BM_PMIVisualization/20000/repeats:3_median");
+    if (visual > 0 && visualTwice > 0)
+      std::printf("PMI graphical pass: time for 2N / time for N = %.3f (budget about 2.2)\n", visualTwice / visual);
     const double properties = r.Median("BM_PropertyElement/repeats:3_median");
     const double walk = r.Median("BM_PropertyWalk/repeats:3_median");
     if (properties > 0 && walk > 0)

@@ -4,7 +4,8 @@
 // The reader never moves outside its data, nothing escapes the reads, and
 // the records are walked through their accessors afterwards: every entity
 // of the six kinds has one view with its annotation, and the leader
-// geometry runs over every polyline.
+// geometry runs over every polyline; the graphical PMI never outnumbers the
+// entities and hands out every arrow and text it holds.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "ZUNOJTPMIPolyline.h"
 #include "ZUNOJTProperty.h"
 #include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTVisualPMI.h"
 
 namespace {
 const _GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
@@ -76,6 +78,28 @@ void Walk(ZUNOJTMetaData& m) {
   check(m.GetGenericEnts(m.GetGenericEntsCount()) == nullptr);
 }
 
+void WalkVisual(const ZUNOJTMetaData& m) {
+  ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
+  check(m.GetJTVisualPMIEntities(visual) <= m.GetGenericEntsCount());
+  for (const ZUNOJTVisualPMIHandle& v : visual) {
+    check(v.IsValid());
+    for (int k = 0; k < v->GetArrowCount(); ++k) {
+      float point[3], direction[3], y[3], length = 0, half = 0;
+      int type = -1;
+      v->GetArrowHeadInfo(k, point, direction, y, length, &half, type);
+    }
+    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+    ZUNODynamicArray<ZUNOPoint3D> points;
+    float x[3], normal[3], value = 0;
+    RGBA colour;
+    ZUNOString font;
+    v->GetNoteData(texts, points, x, normal, value, colour, font);
+    check(texts.GetSize() == points.GetSize());
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    v->GetPolylines(lines);
+  }
+}
+
 // Trims each entity's own segments (last, as it changes them).
 void Trim(ZUNOJTMetaData& m) {
   for (int i = 0; i < m.GetGenericEntsCount(); ++i) {
@@ -106,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A read keeps at most what the element announced.
   check(m.GetPMIEntsCount() <= m.GetGenericEntsCount());
   Walk(m);
+  WalkVisual(m);
   Trim(m);
   ZUNOPropertyContainerHandle c;
   m.GetJTUserProperties(c);
