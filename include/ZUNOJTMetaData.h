@@ -10,6 +10,7 @@
 // reading input JT file." once and keeps nothing it read (the element GUID
 // stays); no exception leaves these operations.
 #pragma once
+#include <cfloat>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -151,6 +152,15 @@ public:
     int stubDirection = 0;
     ZUNOPoint3D terminator;
   };
+  // The display plane and text keys the builders read alike: ".origin",
+  // ".xaxis", ".zaxis", "textOrigin" (when not empty), "...textDirection",
+  // "lineFactor", "font" and "textColour".
+  struct TextKeys {
+    ZUNOPoint3D origin, xAxis, zAxis, textOrigin, textDirection;
+    double lineFactor = 0.0;
+    ZUNOString font;
+    RGBA colour{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};  // unset
+  };
   // The affix fields ("prefix;suffix") and include flags of a coordinate note.
   struct CoordinateNote {
     ZUNOString x, y, z, i, j, k, label, level;
@@ -236,6 +246,8 @@ private:
   // slot (from the first token, 0 without one; slots other than 0 and 1 are
   // ignored) and its last token. Values that do not parse change nothing.
   void ReadLeaderProperty(const ZUNOString& key, const ZUNOString& value, LeaderValues& leader);
+  // True when key is one of TextKeys' keys; its value is then stored there.
+  bool ReadTextProperty(const ZUNOString& key, const ZUNOString& value, TextKeys& keys);
   // The hexadecimal pairs at positions 2-3, 4-5, 6-7 and 8-9 as alpha, blue,
   // green and red (0 to 255); a missing or non-hexadecimal pair gives 0.
   static void ReadTextColour(const ZUNOString& value, RGBA& colour);

@@ -23,3 +23,30 @@ bool InPlaneTextDirection(const Zk_Plane3& plane, const ZUNOPoint3D& direction, 
   w = (plane.GetU() * (direction.GetX() / len) + plane.GetV() * (direction.GetY() / len)).Normalize();
   return true;
 }
+
+void TextAxes(const PMITextPlane& plane, const ZUNOPoint3D& direction, ZUNOPoint3D& x, ZUNOPoint3D& y) {
+  x = plane.xAxis;
+  y = plane.yAxis;
+  if (InPlaneTextDirection(plane.plane, direction, x)) y = x.VectorProduct(plane.normal);
+}
+
+namespace {
+void ToFloats(const ZUNOPoint3D& p, float out[3]) {
+  out[0] = static_cast<float>(p.GetX());
+  out[1] = static_cast<float>(p.GetY());
+  out[2] = static_cast<float>(p.GetZ());
+}
+}  // namespace
+
+void SetLaidOutTexts(ZUNOJTVisualPMI& visual, const ZUNOJTAnnotation& annotation,
+                     const ZUNODynamicArray<ZUNOJTVisualPMI::NoteText>& texts,
+                     const ZUNODynamicArray<ZUNOPoint3D>& points, const ZUNOPoint3D& xDirection,
+                     const ZUNOPoint3D& normal, float value, const RGBA& colour, const ZUNOString& font) {
+  ZUNOString name;
+  annotation.GetAnnotationName(name);
+  visual.SetDisplayName(name);
+  float x[3], n[3];
+  ToFloats(xDirection, x);
+  ToFloats(normal, n);
+  visual.SetNoteData(texts, points, x, n, value, colour, font);
+}

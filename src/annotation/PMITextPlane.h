@@ -1,6 +1,9 @@
 // The display plane in which an annotation kind lays out its texts, shared by
 // the kinds' graphical PMI layouts.
 #pragma once
+#include "ZUNODynamicArray.h"
+#include "ZUNOJTTypes.h"
+#include "ZUNOJTVisualPMI.h"
 #include "ZUNOPoint3D.h"
 #include "Zk_Plane3.h"
 
@@ -23,8 +26,14 @@ PMITextPlane MakePMITextPlane(const ZUNOJTAnnotation& annotation);
 // untouched, when L is not above the fuzzy zero (D has no x or y part).
 bool InPlaneTextDirection(const Zk_Plane3& plane, const ZUNOPoint3D& direction, ZUNOPoint3D& w);
 
-inline void ToFloats(const ZUNOPoint3D& p, float out[3]) {
-  out[0] = static_cast<float>(p.GetX());
-  out[1] = static_cast<float>(p.GetY());
-  out[2] = static_cast<float>(p.GetZ());
-}
+// x := the in-plane text direction and y := x x normal; the display's x and
+// y directions when the text direction has no part in the plane.
+void TextAxes(const PMITextPlane& plane, const ZUNOPoint3D& direction, ZUNOPoint3D& x, ZUNOPoint3D& y);
+
+// Names visual after the annotation and hands it the laid-out texts with
+// their points, the text x direction and the plane normal (as floats), the
+// text value, colour and font.
+void SetLaidOutTexts(ZUNOJTVisualPMI& visual, const ZUNOJTAnnotation& annotation,
+                     const ZUNODynamicArray<ZUNOJTVisualPMI::NoteText>& texts,
+                     const ZUNODynamicArray<ZUNOPoint3D>& points, const ZUNOPoint3D& xDirection,
+                     const ZUNOPoint3D& normal, float value, const RGBA& colour, const ZUNOString& font);

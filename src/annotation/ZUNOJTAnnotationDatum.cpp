@@ -30,8 +30,8 @@ void ZUNOJTAnnotationDatum::ProcessGraphicalPMI(float textHeight, ZUNOPoint2D&, 
   visual->GetPolylines(segments);
 
   const PMITextPlane p = MakePMITextPlane(*this);
-  ZUNOPoint3D x = p.xAxis, y = p.yAxis;
-  if (InPlaneTextDirection(p.plane, textDirection_, x)) y = x.VectorProduct(p.normal);
+  ZUNOPoint3D x, y;
+  TextAxes(p, textDirection_, x, y);
 
   ZUNOPoint3D origin = textOrigin_;
   const ZUNOPoint3D advance = x * h;  // one character
@@ -58,11 +58,5 @@ void ZUNOJTAnnotationDatum::ProcessGraphicalPMI(float textHeight, ZUNOPoint2D&, 
     texts.Add(ZUNOJTVisualPMI::NoteText(ZUNOString("1X INDIVIDUALLY "), textHeight));
     points.Add(origin - advance * (stubDirection_ > 0 ? -11.0 : 11.0));
   }
-  ZUNOString name;
-  GetAnnotationName(name);
-  visual->SetDisplayName(name);
-  float xf[3], nf[3];
-  ToFloats(x, xf);
-  ToFloats(p.normal, nf);
-  visual->SetNoteData(texts, points, xf, nf, static_cast<float>(textValue_), colour_, font_);
+  SetLaidOutTexts(*visual, *this, texts, points, x, p.normal, static_cast<float>(textValue_), colour_, font_);
 }

@@ -33,8 +33,8 @@ void ZUNOJTAnnotationDatumTarget::ProcessGraphicalPMI(float textHeight, ZUNOPoin
   if (!visual.IsValid()) return;
   const double h = textHeight;
   const PMITextPlane p = MakePMITextPlane(*this);
-  ZUNOPoint3D x = p.xAxis, y = p.yAxis;
-  if (InPlaneTextDirection(p.plane, textDirection_, x)) y = x.VectorProduct(p.normal);
+  ZUNOPoint3D x, y;
+  TextAxes(p, textDirection_, x, y);
 
   const ZUNOPoint3D advance = x * (((textValue_ + 1.0) * 1.5) * (h / 2.2));  // one character
   const double f = lineFactor_ > 0.0 ? lineFactor_ : 1.0;
@@ -46,11 +46,5 @@ void ZUNOJTAnnotationDatumTarget::ProcessGraphicalPMI(float textHeight, ZUNOPoin
   ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts{ZUNOJTVisualPMI::NoteText(note_, textHeight),
                                                     ZUNOJTVisualPMI::NoteText(label_, textHeight)};
   ZUNODynamicArray<ZUNOPoint3D> points{notePoint, labelPoint};
-  ZUNOString name;
-  GetAnnotationName(name);
-  visual->SetDisplayName(name);
-  float xf[3], nf[3];
-  ToFloats(x, xf);
-  ToFloats(p.normal, nf);
-  visual->SetNoteData(texts, points, xf, nf, static_cast<float>(textValue_), colour_, font_);
+  SetLaidOutTexts(*visual, *this, texts, points, x, p.normal, static_cast<float>(textValue_), colour_, font_);
 }

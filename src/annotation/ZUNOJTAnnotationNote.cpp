@@ -50,8 +50,8 @@ void ZUNOJTAnnotationNote::ProcessGraphicalPMI(float textHeight, ZUNOPoint2D& po
                                                ZUNOPoint3D, ZUNOJTVisualPMIHandle& visual) {
   if (!visual.IsValid()) return;
   const PMITextPlane p = MakePMITextPlane(*this);
-  ZUNOPoint3D x = p.xAxis, y = p.yAxis;
-  if (InPlaneTextDirection(p.plane, textDirection_, x)) y = x.VectorProduct(p.normal);
+  ZUNOPoint3D x, y;
+  TextAxes(p, textDirection_, x, y);
 
   textHeight_ = textHeight_ / 1.36f;
   if (textHeight > textHeight_) textHeight_ = textHeight;
@@ -72,11 +72,5 @@ void ZUNOJTAnnotationNote::ProcessGraphicalPMI(float textHeight, ZUNOPoint2D& po
     points.Add(start);
   }
 
-  ZUNOString name;
-  GetAnnotationName(name);
-  visual->SetDisplayName(name);
-  float xf[3], nf[3];
-  ToFloats(x, xf);
-  ToFloats(p.normal, nf);
-  visual->SetNoteData(lines, points, xf, nf, static_cast<float>(spaceFactor_), colour_, font_);
+  SetLaidOutTexts(*visual, *this, lines, points, x, p.normal, static_cast<float>(spaceFactor_), colour_, font_);
 }

@@ -1,7 +1,6 @@
 // Datum and datum target builders: the properties of a datum entity (type
 // 132) or datum target entity (type 136) become the annotation's fields,
 // display and arrow heads.
-#include <cfloat>
 #include <vector>
 
 #include "JTPMIBuilders.h"
@@ -51,11 +50,10 @@ void ZUNOJTMetaData::ProcessDatumProperties(ZUNOJTGenericEntity*& entity, ZUNOJT
   auto* datum = dynamic_cast<ZUNOJTAnnotationDatum*>(annotation);
   if (!datum) return;
 
-  ZUNOPoint3D terminator, origin, xAxis, zAxis, textOrigin, textDirection;
-  double stubLength = 0.0, spaceFactor = 0.0, lineFactor = 0.0;
+  ZUNOPoint3D terminator;
+  TextKeys text;
+  double stubLength = 0.0, spaceFactor = 0.0;
   int stubDirection = -1, datumOnLeader = 0, individuallyApplied = 0;
-  RGBA colour{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
-  ZUNOString font;
   // One entry per leader, in property order whatever the leader's index. The
   // placements start with 1: the first parsed placement goes to arrow 1.
   std::vector<ZUNOPoint3D> terminators;
@@ -99,28 +97,14 @@ void ZUNOJTMetaData::ProcessDatumProperties(ZUNOJTGenericEntity*& entity, ZUNOJT
       }
     } else if (KeyIs(k, "Description")) {
       SetJTAnnotationName(s, annotation);
-    } else if (k.endsWith(ZUNOString(".origin"))) {
-      GetZUNOPoint3DFromString(s, origin);
-    } else if (k.endsWith(ZUNOString(".xaxis"))) {
-      GetZUNOPoint3DFromString(s, xAxis);
-    } else if (k.endsWith(ZUNOString(".zaxis"))) {
-      GetZUNOPoint3DFromString(s, zAxis);
-    } else if (KeyIs(k, "textOrigin") && !s.isEmpty()) {
-      GetZUNOPoint3DFromString(s, textOrigin);
-    } else if (k.endsWith(ZUNOString("textDirection"))) {
-      GetZUNOPoint3DFromString(s, textDirection);
     } else if (KeyIs(k, "datumOnLeader")) {
       ReadNumber(s, datumOnLeader);
     } else if (k.endsWith(ZUNOString(".spaceFactor"))) {
       ReadNumber(s, spaceFactor);
-    } else if (KeyIs(k, "lineFactor")) {
-      ReadNumber(s, lineFactor);
-    } else if (KeyIs(k, "font")) {
-      font = s;
     } else if (KeyIs(k, "individuallyApplied")) {
       ReadNumber(s, individuallyApplied);
-    } else if (KeyIs(k, "textColour")) {
-      ReadTextColour(s, colour);
+    } else {
+      ReadTextProperty(k, s, text);
     }
   }
   const double lastAngle = angles.empty() ? 0.0 : angles.back();
@@ -131,13 +115,14 @@ void ZUNOJTMetaData::ProcessDatumProperties(ZUNOJTGenericEntity*& entity, ZUNOJT
   ZUNOPoint3D leaderHead;
   entity->GetLeaderHeadPoint(leaderHead);
   ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, origin, textOrigin, xAxis, zAxis, leaderHead, terminator, entity);
+  ProcessDisplayInformation(display, text.origin, text.textOrigin, text.xAxis, text.zAxis, leaderHead, terminator,
+                            entity);
   annotation->SetAnnotationDisplay(display);
 
   datum->SetStubDirection(stubDirection);
   datum->SetDatumStubLength(stubLength);
   datum->SetIndividualAppStatus(individuallyApplied);
-  datum->SetTextAttributes(textOrigin, textDirection, spaceFactor, colour, font, lineFactor);
+  datum->SetTextAttributes(text.textOrigin, text.textDirection, spaceFactor, text.colour, text.font, text.lineFactor);
   datum->SetDatumLeaderVal(datumOnLeader);
 
   if (datumOnLeader == kDatumOnLeaderStub) {
@@ -183,10 +168,10 @@ void ZUNOJTMetaData::ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, 
   auto* target = dynamic_cast<ZUNOJTAnnotationDatumTarget*>(annotation);
   if (!target) return;
 
-  ZUNOString label, index, length, width, diameter, size, font;
-  ZUNOPoint3D point1, origin, xAxis, zAxis, textOrigin, textDirection;
-  double spaceFactor = 0.0, lineFactor = 0.0;
-  RGBA colour{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
+  ZUNOString label, index, length, width, diameter, size;
+  ZUNOPoint3D point1;
+  TextKeys text;
+  double spaceFactor = 0.0;
   int type = -1;
   LeaderValues leader;
 
@@ -220,31 +205,18 @@ void ZUNOJTMetaData::ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, 
       ZUNOJTOwner* owner = new ZUNOJTOwner(static_cast<int>(ownerPoints_.size()) - 1, kTargetPointOwnerType,
                                            kTargetPointOwnerReason, -1, ZUNOString());
       annotation->AddOwner(owner);
-    } else if (k.endsWith(ZUNOString(".origin"))) {
-      GetZUNOPoint3DFromString(s, origin);
-    } else if (k.endsWith(ZUNOString(".xaxis"))) {
-      GetZUNOPoint3DFromString(s, xAxis);
-    } else if (k.endsWith(ZUNOString(".zaxis"))) {
-      GetZUNOPoint3DFromString(s, zAxis);
-    } else if (KeyIs(k, "textOrigin") && !s.isEmpty()) {
-      GetZUNOPoint3DFromString(s, textOrigin);
-    } else if (k.endsWith(ZUNOString("textDirection"))) {
-      GetZUNOPoint3DFromString(s, textDirection);
     } else if (k.endsWith(ZUNOString(".spaceFactor"))) {
       ReadNumber(s, spaceFactor);
-    } else if (KeyIs(k, "lineFactor")) {
-      ReadNumber(s, lineFactor);
-    } else if (KeyIs(k, "font")) {
-      font = s;
-    } else if (KeyIs(k, "textColour")) {
-      ReadTextColour(s, colour);
+    } else {
+      ReadTextProperty(k, s, text);
     }
   }
 
   ZUNOPoint3D leaderHead;
   entity->GetLeaderHeadPoint(leaderHead);
   ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, origin, textOrigin, xAxis, zAxis, leaderHead, leader.terminator, entity);
+  ProcessDisplayInformation(display, text.origin, text.textOrigin, text.xAxis, text.zAxis, leaderHead,
+                            leader.terminator, entity);
   annotation->SetAnnotationDisplay(display);
 
   target->SetLabel(label.endsWith(index) ? label : label + index);
@@ -261,7 +233,8 @@ void ZUNOJTMetaData::ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, 
     note = ZUNOString(u"S\u2300") + diameter;
   }
   target->SetNote(note);
-  target->SetTextAttributes(textOrigin, textDirection, spaceFactor, colour, font, lineFactor);
+  target->SetTextAttributes(text.textOrigin, text.textDirection, spaceFactor, text.colour, text.font,
+                            text.lineFactor);
 
   ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow(leader.type[0], static_cast<float>(leader.angle[0]),
                                                       ZUNOPoint3D(), leader.length[0], leader.placement[0]));

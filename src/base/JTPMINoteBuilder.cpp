@@ -1,6 +1,5 @@
 // Note builder: the properties of a note entity (types 256, 562, 565, 569,
 // 581) become the note's display, arrow and text lines.
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -124,6 +123,29 @@ void ZUNOJTMetaData::ReadLeaderProperty(const ZUNOString& key, const ZUNOString&
   }
 }
 
+bool ZUNOJTMetaData::ReadTextProperty(const ZUNOString& key, const ZUNOString& value, TextKeys& keys) {
+  if (key.endsWith(ZUNOString(".origin"))) {
+    GetZUNOPoint3DFromString(value, keys.origin);
+  } else if (key.endsWith(ZUNOString(".xaxis"))) {
+    GetZUNOPoint3DFromString(value, keys.xAxis);
+  } else if (key.endsWith(ZUNOString(".zaxis"))) {
+    GetZUNOPoint3DFromString(value, keys.zAxis);
+  } else if (KeyIs(key, "textOrigin") && !value.isEmpty()) {
+    GetZUNOPoint3DFromString(value, keys.textOrigin);
+  } else if (key.endsWith(ZUNOString("textDirection"))) {
+    GetZUNOPoint3DFromString(value, keys.textDirection);
+  } else if (KeyIs(key, "lineFactor")) {
+    ReadNumber(value, keys.lineFactor);
+  } else if (KeyIs(key, "font")) {
+    keys.font = value;
+  } else if (KeyIs(key, "textColour")) {
+    ReadTextColour(value, keys.colour);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void ZUNOJTMetaData::ReadTextColour(const ZUNOString& value, RGBA& colour) {
   colour.alpha = HexPair(value, 2);
   colour.blue = HexPair(value, 4);
@@ -168,10 +190,9 @@ const Include kIncludes[] = {
 
 // Values of one note entity while its properties are read.
 struct NoteValues {
-  ZUNOPoint3D textOrigin, textDirection, displayOrigin, displayXAxis, displayZAxis;
-  double spaceFactor = 0.0, lineFactor = 0.0, textHeight = 0.0;
-  RGBA colour{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
-  ZUNOString font, description, identifier, revision;
+  ZUNOJTMetaData::TextKeys text;
+  double spaceFactor = 0.0, textHeight = 0.0;
+  ZUNOString description, identifier, revision;
   int precision = 0;
   ZUNOJTMetaData::LeaderValues leader;
   ZUNOString companyName, site, companyAddress, cageCode;
@@ -207,6 +228,38 @@ void AddTextItem(const ZUNOString& key, const ZUNOString& value, NoteValues& not
   }
   if (hasIndex) list->Add(index);
 }
+// The note's own keys (after the leader and text keys).
+void ReadNoteProperty(const ZUNOString& k, const ZUNOString& v, NoteValues& n) {
+  if (KeyIs(k, "spaceFactor")) {
+    ReadNumber(v, n.spaceFactor);
+  } else if (KeyIs(k, "Description")) {
+    n.description = v;
+  } else if (KeyIs(k, "identifier")) {
+    n.identifier = v;
+  } else if (KeyIs(k, "revision")) {
+    n.revision = v;
+  } else if (KeyIs(k, "textHeight")) {
+    ReadNumber(v, n.textHeight);
+  } else if (KeyIs(k, "precision")) {
+    ReadNumber(v, n.precision);
+  } else if (KeyIs(k, "Company Name") || KeyIs(k, "Organisation.name")) {
+    n.companyName = v;
+  } else if (KeyIs(k, "Site") || KeyIs(k, "Site.name")) {
+    if (!v.isEmpty()) n.site = v;
+  } else if (KeyIs(k, "Company Address") || KeyIs(k, "Organisation.Address.web")) {
+    n.companyAddress = v;
+  } else if (KeyIs(k, "CAGE code") || KeyIs(k, "Organisation.cageCode")) {
+    n.cageCode = v;
+  } else {
+    // A prefix replaces its field, so a suffix read before it is lost.
+    for (const Affix& a : kAffixes) {
+      if (KeyIs(k, a.prefix)) n.coordinates.*a.field = v + ZUNOString(";");
+      if (KeyIs(k, a.suffix)) n.coordinates.*a.field = n.coordinates.*a.field + ZUNOString(";") + v;
+    }
+    for (const Include& i : kIncludes)
+      if (KeyIs(k, i.key)) ReadNumber(v, n.coordinates.*i.flag);
+  }
+}
 }  // namespace
 
 void ZUNOJTMetaData::ProcessPMINote(ZUNOJTGenericEntity*& entity) {
@@ -225,59 +278,18 @@ void ZUNOJTMetaData::ProcessProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnot
     const ZUNOString& v = property->GetValueText();
     AddTextItem(k, v, n);
 
+    // Only a "Leader[" key can pass more than one test of the key chain.
     if (k.startsWith(ZUNOString("Leader["))) {
       ReadLeaderProperty(k, v, n.leader);
-    } else if (k.endsWith(ZUNOString(".origin"))) {
-      GetZUNOPoint3DFromString(v, n.displayOrigin);
-    } else if (k.endsWith(ZUNOString(".xaxis"))) {
-      GetZUNOPoint3DFromString(v, n.displayXAxis);
-    } else if (k.endsWith(ZUNOString(".zaxis"))) {
-      GetZUNOPoint3DFromString(v, n.displayZAxis);
-    } else if (KeyIs(k, "textOrigin") && !v.isEmpty()) {
-      GetZUNOPoint3DFromString(v, n.textOrigin);
-    } else if (k.endsWith(ZUNOString("textDirection"))) {
-      GetZUNOPoint3DFromString(v, n.textDirection);
-    } else if (KeyIs(k, "spaceFactor")) {
-      ReadNumber(v, n.spaceFactor);
-    } else if (KeyIs(k, "lineFactor")) {
-      ReadNumber(v, n.lineFactor);
-    } else if (KeyIs(k, "font")) {
-      n.font = v;
-    } else if (KeyIs(k, "Description")) {
-      n.description = v;
-    } else if (KeyIs(k, "identifier")) {
-      n.identifier = v;
-    } else if (KeyIs(k, "revision")) {
-      n.revision = v;
-    } else if (KeyIs(k, "textHeight")) {
-      ReadNumber(v, n.textHeight);
-    } else if (KeyIs(k, "precision")) {
-      ReadNumber(v, n.precision);
-    } else if (KeyIs(k, "Company Name") || KeyIs(k, "Organisation.name")) {
-      n.companyName = v;
-    } else if (KeyIs(k, "Site") || KeyIs(k, "Site.name")) {
-      if (!v.isEmpty()) n.site = v;
-    } else if (KeyIs(k, "Company Address") || KeyIs(k, "Organisation.Address.web")) {
-      n.companyAddress = v;
-    } else if (KeyIs(k, "CAGE code") || KeyIs(k, "Organisation.cageCode")) {
-      n.cageCode = v;
-    } else if (KeyIs(k, "textColour")) {
-      ReadTextColour(v, n.colour);
-    } else {
-      // A prefix replaces its field, so a suffix read before it is lost.
-      for (const Affix& a : kAffixes) {
-        if (KeyIs(k, a.prefix)) n.coordinates.*a.field = v + ZUNOString(";");
-        if (KeyIs(k, a.suffix)) n.coordinates.*a.field = n.coordinates.*a.field + ZUNOString(";") + v;
-      }
-      for (const Include& i : kIncludes)
-        if (KeyIs(k, i.key)) ReadNumber(v, n.coordinates.*i.flag);
+    } else if (!ReadTextProperty(k, v, n.text)) {
+      ReadNoteProperty(k, v, n);
     }
   }
 
   ZUNOPoint3D leaderHead;
   entity->GetLeaderHeadPoint(leaderHead);
   ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, n.displayOrigin, n.textOrigin, n.displayXAxis, n.displayZAxis, leaderHead,
+  ProcessDisplayInformation(display, n.text.origin, n.text.textOrigin, n.text.xAxis, n.text.zAxis, leaderHead,
                             n.leader.terminator, entity);
   annotation->SetAnnotationDisplay(display);
 
@@ -321,7 +333,8 @@ void ZUNOJTMetaData::ProcessProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnot
   if (annotation->GetAnnotationType() == ZUNOJTAnnotation::kNote) {
     if (auto* note = dynamic_cast<ZUNOJTAnnotationNote*>(annotation)) {
       note->SetTextArray(texts);
-      note->SetTextAttributes(n.textOrigin, n.textDirection, n.spaceFactor, n.colour, n.font, n.lineFactor);
+      note->SetTextAttributes(n.text.textOrigin, n.text.textDirection, n.spaceFactor, n.text.colour, n.text.font,
+                              n.text.lineFactor);
       note->SetTextHeight(static_cast<float>(n.textHeight));
     }
   }

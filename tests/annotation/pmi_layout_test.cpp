@@ -11,23 +11,10 @@
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationNote.h"
 #include "ZUNOJTText.h"
+#include "PMIReadBack.h"
 #include "ZUNOJTVisualPMI.h"
 
 namespace {
-struct NoteData {
-  ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
-  ZUNODynamicArray<ZUNOPoint3D> points;
-  float x[3] = {}, normal[3] = {}, value = 0;
-  RGBA colour{};
-  ZUNOString font;
-};
-
-NoteData NoteDataOf(const ZUNOJTVisualPMIHandle& v) {
-  NoteData d;
-  v->GetNoteData(d.texts, d.points, d.x, d.normal, d.value, d.colour, d.font);
-  return d;
-}
-
 void ExpectPoint(const ZUNOPoint3D& p, double x, double y, double z, const char* what) {
   EXPECT_NEAR(p.GetX(), x, 1e-9) << what;
   EXPECT_NEAR(p.GetY(), y, 1e-9) << what;
@@ -70,30 +57,19 @@ ZUNOJTVisualPMIHandle LayOut(ZUNOJTAnnotationNote& note, float h, ZUNOPoint2D po
   return v;
 }
 
-std::vector<std::string> Strings(const ZUNOJTAnnotationNote& note) {
-  ZUNODynamicArray<ZUNOJTText*> texts;
-  note.GetTextArray(texts);
-  std::vector<std::string> out;
-  for (ZUNOJTText* t : texts) {
-    ZUNOString s;
-    t->GetStringValue(s);
-    out.push_back(s.toUTF8());
-  }
-  return out;
-}
 }  // namespace
 
 TEST(NoteAnnotation, TextArrayAppendsInKeyOrder) {
   ZUNOJTAnnotationNote note(1, ZUNOJTAnnotation::kNote, ZUNOString());
   std::map<int, ZUNOString> texts{{2, ZUNOString("B")}, {0, ZUNOString("A")}, {1, ZUNOString("C")}};
   note.SetTextArray(texts);
-  EXPECT_EQ(Strings(note), (std::vector<std::string>{"A", "C", "B"}));
+  EXPECT_EQ(NoteTextStrings(note), (std::vector<std::string>{"A", "C", "B"}));
   std::map<int, ZUNOString> one{{-1, ZUNOString("D")}};
   note.SetTextArray(one);
   std::map<int, ZUNOString> none;
   note.SetTextArray(none);
   EXPECT_EQ(note.GetTextCount(), 4);
-  EXPECT_EQ(Strings(note), (std::vector<std::string>{"A", "C", "B", "D"}));
+  EXPECT_EQ(NoteTextStrings(note), (std::vector<std::string>{"A", "C", "B", "D"}));
 }
 
 // Each note releases its own texts: copy, destroy the original, read the copy
@@ -110,7 +86,7 @@ TEST(NoteAnnotation, CopiesOwnTheirTexts) {
   copy->GetTextArray(after);
   ASSERT_EQ(after.GetSize(), 2);
   EXPECT_NE(after[0], before[0]);
-  EXPECT_EQ(Strings(*copy), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(NoteTextStrings(*copy), (std::vector<std::string>{"A", "B"}));
 }
 
 // P = text origin (10,0,0) + plane point at (2,3) = (10,0,0) + (1,2,3) + (2,3,0);
@@ -131,7 +107,7 @@ TEST(NoteAnnotation, LinesStartOneAndAHalfHeightsApart) {
     ZUNOJTAnnotationNoteHandle note =
         MakeNote({{0, ZUNOString("A")}, {1, ZUNOString("B")}, {2, ZUNOString("C")}}, a, 0.0f);
     ZUNOJTVisualPMIHandle v = LayOut(*note, 2.0f, ZUNOPoint2D(2, 3));
-    const NoteData d = NoteDataOf(v);
+    const VisualNoteData d = NoteDataOf(v);
     ASSERT_EQ(d.texts.GetSize(), 3);
     ASSERT_EQ(d.points.GetSize(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -153,7 +129,7 @@ TEST(NoteAnnotation, DirectionOutOfThePlaneKeepsTheDisplayAxes) {
   TextAttributes a;
   a.direction = ZUNOPoint3D(0, 0, 1);
   ZUNOJTAnnotationNoteHandle note = MakeNote({{0, ZUNOString("A")}, {1, ZUNOString("B")}}, a, 0.0f);
-  const NoteData d = NoteDataOf(LayOut(*note, 2.0f, ZUNOPoint2D()));
+  const VisualNoteData d = NoteDataOf(LayOut(*note, 2.0f, ZUNOPoint2D()));
   ExpectPoint(d.points[0], 1, 2, 3, "first");
   ExpectPoint(d.points[1], 1, 5, 3, "second");
   EXPECT_EQ(d.x[0], 1.0f);
@@ -164,7 +140,7 @@ TEST(NoteAnnotation, StoredHeightIsDividedEachTime) {
   TextAttributes a;
   ZUNOJTAnnotationNoteHandle note = MakeNote({{0, ZUNOString("A")}, {1, ZUNOString("B")}}, a, 13.6f);
   const float once = 13.6f / 1.36f;
-  NoteData d = NoteDataOf(LayOut(*note, 2.0f, ZUNOPoint2D()));
+  VisualNoteData d = NoteDataOf(LayOut(*note, 2.0f, ZUNOPoint2D()));
   EXPECT_EQ(d.texts[0].second, once);
   EXPECT_NEAR(d.texts[1].second, 10.0f, 1e-5);
   ExpectPoint(d.points[1], 1, 5, 3, "a line is 1.5 h, not 1.5 of the stored height");
@@ -230,7 +206,7 @@ TEST(DatumTargetAnnotation, NoteBelowLabelAbove) {
     ZUNOPoint2D unused(7, 7);
     t->ProcessGraphicalPMI(2.2f, unused, true, 3.0, ZUNOPoint3D(1, 1, 1), ZUNOPoint3D(), v);
 
-    const NoteData d = NoteDataOf(v);
+    const VisualNoteData d = NoteDataOf(v);
     ASSERT_EQ(d.texts.GetSize(), 2);
     EXPECT_EQ(d.texts[0].first.toUTF8(), c.note);
     EXPECT_EQ(d.texts[1].first.toUTF8(), c.label);
@@ -323,7 +299,7 @@ TEST(DatumAnnotation, LabelLayoutAndLeaderTrimming) {
     if (c.segments == 1) {
       EXPECT_EQ(kept[0], lines[0]);
     }
-    const NoteData n = NoteDataOf(v);
+    const VisualNoteData n = NoteDataOf(v);
     ASSERT_EQ(n.texts.GetSize(), c.individually == 1 ? 2 : 1);
     EXPECT_EQ(n.texts[0].first.toUTF8(), "A");
     EXPECT_EQ(n.texts[0].second, 2.0f);

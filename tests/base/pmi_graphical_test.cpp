@@ -20,6 +20,7 @@
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTVisualArrow.h"
+#include "PMIReadBack.h"
 #include "ZUNOJTVisualPMI.h"
 
 namespace {
@@ -252,12 +253,7 @@ TEST(GraphicalPMI, OneVisualPerAnnotatedEntity) {
     SCOPED_TRACE(i);
     EXPECT_EQ(visuals[i]->GetMechanicalID(), ids[i]);
     EXPECT_EQ(visuals[i]->GetPMIType(), types[i]);
-    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> t;
-    ZUNODynamicArray<ZUNOPoint3D> p;
-    float x[3], n[3], value;
-    RGBA colour;
-    ZUNOString font;
-    visuals[i]->GetNoteData(t, p, x, n, value, colour, font);
+    const ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> t = NoteDataOf(visuals[i]).texts;
     EXPECT_EQ(t.GetSize(), texts[i]);
     if (!t.IsEmpty()) {
       EXPECT_FLOAT_EQ(t[0].second, 10.0f);
@@ -288,12 +284,7 @@ TEST(GraphicalPMI, WithoutIDsEveryEntityTakesTheFirstAnnotation) {
     SCOPED_TRACE(i);
     EXPECT_EQ(visuals[i]->GetPMIType(), 1);
     EXPECT_EQ(visuals[i]->GetMechanicalID(), -1);
-    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> t;
-    ZUNODynamicArray<ZUNOPoint3D> p;
-    float x[3], n[3], value;
-    RGBA colour;
-    ZUNOString font;
-    visuals[i]->GetNoteData(t, p, x, n, value, colour, font);
+    const ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> t = NoteDataOf(visuals[i]).texts;
     ASSERT_EQ(t.GetSize(), 1);
     EXPECT_EQ(t[0].first.toUTF8(), "N");
     EXPECT_EQ(t[0].second, heights[i]);

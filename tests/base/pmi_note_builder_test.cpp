@@ -15,6 +15,7 @@
 #include "ZUNOJTAnnotationNote.h"
 #include "ZUNOJTText.h"
 #include "ZUNOJTVisualArrow.h"
+#include "PMIReadBack.h"
 #include "ZUNOJTVisualPMI.h"
 
 namespace {
@@ -43,31 +44,7 @@ void Build(Built& b, uint16_t type, std::vector<Property> properties, std::vecto
   if (visuals.GetSize() == 1) b.visual = visuals[0];
 }
 
-std::vector<std::string> Texts(const ZUNOJTAnnotationNote& note) {
-  ZUNODynamicArray<ZUNOJTText*> texts;
-  note.GetTextArray(texts);
-  std::vector<std::string> out;
-  for (ZUNOJTText* t : texts) {
-    ZUNOString s;
-    t->GetStringValue(s);
-    out.push_back(s.toUTF8());
-  }
-  return out;
-}
 
-struct NoteData {
-  ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
-  ZUNODynamicArray<ZUNOPoint3D> points;
-  float x[3] = {}, normal[3] = {}, value = -1;
-  RGBA colour{};
-  ZUNOString font;
-};
-
-NoteData DataOf(const ZUNOJTVisualPMIHandle& v) {
-  NoteData d;
-  if (v.IsValid()) v->GetNoteData(d.texts, d.points, d.x, d.normal, d.value, d.colour, d.font);
-  return d;
-}
 }  // namespace
 
 TEST(NoteProperties, TextLines) {
@@ -115,7 +92,7 @@ TEST(NoteProperties, TextLines) {
     Built b;
     Build(b, c.type, c.properties, c.strings);
     ASSERT_NE(b.note, nullptr);
-    EXPECT_EQ(Texts(*b.note), c.texts);
+    EXPECT_EQ(NoteTextStrings(*b.note), c.texts);
     EXPECT_EQ(b.m.GetAnnotationViewCount(), 1);
   }
 }
@@ -151,7 +128,7 @@ TEST(NoteProperties, CoordinateLines) {
     Built b;
     Build(b, 569, c.properties);
     ASSERT_NE(b.note, nullptr);
-    EXPECT_EQ(Texts(*b.note), c.texts);
+    EXPECT_EQ(NoteTextStrings(*b.note), c.texts);
   }
 }
 
@@ -205,7 +182,7 @@ TEST(NoteProperties, TextAttributesAndColour) {
     Built b;
     Build(b, 256, {{u"Text[0].Item[0].string", u"A"}, {u"textColour", c.colour}, {u"font", u"Arial"},
                    {u"spaceFactor", u"0.25"}, {u"textOrigin", u"1 2 3"}, {u"textOrigin", u""}});
-    const NoteData d = DataOf(b.visual);
+    const VisualNoteData d = NoteDataOf(b.visual);
     EXPECT_EQ(d.colour.red, c.expected.red);
     EXPECT_EQ(d.colour.green, c.expected.green);
     EXPECT_EQ(d.colour.blue, c.expected.blue);
@@ -217,7 +194,7 @@ TEST(NoteProperties, TextAttributesAndColour) {
   }
   Built plain;
   Build(plain, 256, {{u"Text[0].Item[0].string", u"A"}, {u"spaceFactor", u"x"}});
-  const NoteData d = DataOf(plain.visual);
+  const VisualNoteData d = NoteDataOf(plain.visual);
   EXPECT_EQ(d.colour.red, FLT_MAX);  // unset without "textColour"
   EXPECT_EQ(d.value, 0.0f);
 }

@@ -21,6 +21,7 @@
 #include "SceneGraphElements.h"
 #include "ShapeLODWriter.h"
 #include "TempDir.h"
+#include "PMIReadBack.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTVisualPMI.h"
 
@@ -256,18 +257,13 @@ TEST(HostProgram, PMIPartLayout) {
   pmiw::ReadInto(m, PMIPartElement().bytes());
   ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
   ASSERT_EQ(m.GetJTVisualPMIEntities(visual), 6);
-  const ZUNOJTVisualPMI& note = *visual[0];
-  ASSERT_EQ(note.GetMechanicalID(), 201);
-  ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
-  ZUNODynamicArray<ZUNOPoint3D> points;
-  float x[3], normal[3], value;
-  RGBA colour;
-  ZUNOString font;
-  note.GetNoteData(texts, points, x, normal, value, colour, font);
+  ASSERT_EQ(visual[0]->GetMechanicalID(), 201);
+  const VisualNoteData note = NoteDataOf(visual[0]);
+  const ZUNODynamicArray<ZUNOPoint3D>& points = note.points;
   ASSERT_EQ(points.GetSize(), 2);
-  EXPECT_EQ(texts[0].first.toUTF8(), "FIRST");
-  EXPECT_EQ(texts[1].first.toUTF8(), "SECOND");
-  EXPECT_EQ(texts[1].second, 10.0f);
+  EXPECT_EQ(note.texts[0].first.toUTF8(), "FIRST");
+  EXPECT_EQ(note.texts[1].first.toUTF8(), "SECOND");
+  EXPECT_EQ(note.texts[1].second, 10.0f);
   const double want[2][3] = {{11, 22, 0}, {11, 7, 0}};
   for (int i = 0; i < 2; ++i) {
     EXPECT_NEAR(points[i].GetX(), want[i][0], 1e-9) << i;
