@@ -183,3 +183,20 @@ size_t ZUNOString::convertToUTF8(char* buf, size_t size) const {
   buf[n] = 0;
   return n;
 }
+
+std::vector<ZUNOString> ZUNOSplitString(const ZUNOString& text, const ZUNOString& delimiter) {
+  std::vector<ZUNOString> pieces;
+  const std::u16string& s = text.units();
+  const std::u16string& d = delimiter.units();
+  if (d.empty()) {
+    pieces.push_back(text);
+    return pieces;
+  }
+  size_t begin = 0;
+  for (size_t at = s.find(d); at != std::u16string::npos; at = s.find(d, begin)) {
+    pieces.emplace_back(s.substr(begin, at - begin));
+    begin = at + d.size();
+  }
+  pieces.emplace_back(s.substr(begin));
+  return pieces;
+}

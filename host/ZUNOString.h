@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class ZUNOString {
 public:
@@ -67,3 +68,9 @@ private:
 struct ZUNOStringHash {
   uint32_t operator()(const ZUNOString& s) const { return s.hashCode(); }
 };
+
+// The pieces of text between occurrences of delimiter (a text of any length,
+// matched whole), empty pieces included: n occurrences give n + 1 pieces, so
+// "a|b|" split at "|" gives "a", "b", "". An empty delimiter gives text as one
+// piece.
+std::vector<ZUNOString> ZUNOSplitString(const ZUNOString& text, const ZUNOString& delimiter);

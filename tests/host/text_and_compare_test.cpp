@@ -40,6 +40,27 @@ TEST(StringTokenizer, GetTokenDoesNotMoveNextToken) {
   EXPECT_EQ(t.NextToken().toUTF8(), "a");
 }
 
+TEST(StringSplit, EveryPieceBetweenDelimiterTextsEmptyOnesIncluded) {
+  // A two-character delimiter is matched whole: the 'n' of "Min" and a lone
+  // backslash cut nothing, unlike the tokenizer's any-character split.
+  struct Case { const char* text; const char* delimiter; std::vector<std::string> pieces; } cases[] = {
+      {R"(a\nb)", R"(\n)", {"a", "b"}},
+      {R"(Min\n\nMAX)", R"(\n)", {"Min", "", "MAX"}},
+      {R"(\na\n)", R"(\n)", {"", "a", ""}},
+      {R"(a\b n)", R"(\n)", {R"(a\b n)"}},
+      {R"(\w\w)", R"(\w)", {"", "", ""}},
+      {"", R"(\n)", {""}},
+      {"abc", "", {"abc"}},
+      {"aaa", "aa", {"", "a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<ZUNOString> pieces = ZUNOSplitString(ZUNOString(c.text), ZUNOString(c.delimiter));
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i].toUTF8(), c.pieces[i]) << i;
+  }
+}
+
 TEST(StringFromUTF8, InvalidBytesBecomeReplacementCharacters) {
   struct Case { const char* bytes; std::u16string units; } cases[] = {
       {"a\xC3\xA9z", u"a\u00E9z"},        // valid two-byte sequence
