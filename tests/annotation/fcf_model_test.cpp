@@ -59,6 +59,23 @@ void SetValue(Compartment& c, const char* text) {
   ZUNOString v(text);
   c.SetStringValue(v);
 }
+
+// Value "0.2" with free state, tangent plane, projected 2.5, unequal 0.3,
+// statistical, common zone and maximum bonus "MAX0.4".
+void SetEveryModifier(Compartment& c) {
+  int tangent = 1, on = 1;
+  double projected = 2.5, unequal = 0.3;
+  SetValue(c, "0.2");
+  c.SetFreeStateType();
+  c.SetTangentPlaneType(tangent);
+  c.SetProjectedConditionType(on);
+  c.SetProjTolLength(projected);
+  c.SetTolUneqVal(unequal);
+  c.SetStatisticalType();
+  c.SetCommonZoneState(true);
+  ZUNOString bonus("MAX0.4");
+  c.SetMaxBonusVal(bonus);
+}
 }  // namespace
 
 TEST(FCFModel, SetTypeMapsFileCodesAndGivesTheSymbol) {
@@ -458,35 +475,14 @@ TEST(FCFModel, RowText) {
        u8"\u25A10,25\u24C1\u24C51,5\u25C6A.1\u25C7\u232F  \u25C6B.2"},
       {"modifiers in order, then the bonus", "FCF",
        [](GDT&, Compartment& c) {
-         int zone = 1, tangent = 1, on = 1;
-         double projected = 2.5, unequal = 0.3;
+         int zone = 1;
          c.SetValueType(zone);
-         SetValue(c, "0.2");
-         c.SetFreeStateType();
-         c.SetTangentPlaneType(tangent);
-         c.SetProjectedConditionType(on);
-         c.SetProjTolLength(projected);
-         c.SetTolUneqVal(unequal);
-         c.SetStatisticalType();
-         c.SetCommonZoneState(true);
-         ZUNOString bonus("MAX0.4");
-         c.SetMaxBonusVal(bonus);
+         SetEveryModifier(c);
        },
        u8"S\u23000.2\u24BB\u24C9\u24C52.5\u24CA0.3\uF055CZ\u25C6MAX0.4"},
       {"Checked keeps only the projected mark and shows the semantic maximum", "Checked 1",
        [](GDT& g, Compartment& c) {
-         int tangent = 1, on = 1;
-         double projected = 2.5, unequal = 0.3;
-         SetValue(c, "0.2");
-         c.SetFreeStateType();
-         c.SetTangentPlaneType(tangent);
-         c.SetProjectedConditionType(on);
-         c.SetProjTolLength(projected);
-         c.SetTolUneqVal(unequal);
-         c.SetStatisticalType();
-         c.SetCommonZoneState(true);
-         ZUNOString bonus("MAX0.4");
-         c.SetMaxBonusVal(bonus);
+         SetEveryModifier(c);
          g.ProcessSemanticMaxVal(1, 0.0005);
        },
        u8"0.2\u24C52.5\u25C6\u23000.5MAX"},
