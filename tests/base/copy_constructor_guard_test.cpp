@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "ZUNOJTAnnotation.h"
+#include "ZUNOJTAnnotationDRF.h"
+#include "ZUNOJTAnnotationDatumRef.h"
+#include "ZUNOJTAnnotationDatumRefBox.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationLeader.h"
 #include "ZUNOJTAnnotationNote.h"
+#include "ZUNOJTAnnotationToleranceCompartment.h"
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTMultiProcStruct.h"
 #include "ZUNOJTOccurrenceData.h"
@@ -42,6 +46,12 @@ static_assert(sizeof(ZUNOJTAnnotationLeader) == 40, "ZUNOJTAnnotationLeader chan
 static_assert(sizeof(ZUNOJTAnnotationView) == 80, "ZUNOJTAnnotationView changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTOwner) == 64, "ZUNOJTOwner changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTText) == 200, "ZUNOJTText changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationToleranceCompartment) == 328,
+              "ZUNOJTAnnotationToleranceCompartment changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationDRF) == 96, "ZUNOJTAnnotationDRF changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationDatumRefBox) == 72,
+              "ZUNOJTAnnotationDatumRefBox changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationDatumRef) == 144, "ZUNOJTAnnotationDatumRef changed: check its copy constructor");
 #endif
 
 }  // namespace
