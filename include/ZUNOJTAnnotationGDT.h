@@ -105,6 +105,12 @@ public:
   // The characteristic's glyph; a blank for none.
   void GetTolTypeStr(ZUNOString& out) const;
 
+  // Lays out the frame text and the free texts in the display plane and
+  // hands them to visual as note data (with the display name); the frame's
+  // polylines are filtered against the frame. Divides the stored FCF text
+  // height by 1.36 on every call.
+  void ProcessGraphicalPMI(float textHeight, ZUNOPoint2D& unused, bool leaderAtOrigin, double offset,
+                           ZUNOPoint3D unusedPoint, ZUNOPoint3D leaderPoint, ZUNOJTVisualPMIHandle& visual);
   // Appends the frame text of one row to text and sets length to its
   // length; nothing when the compartment is absent.
   void ProcessGTolData(int compartmentIndex, ZUNOString& text, double& length);

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "JTGDTSymbols.h"
+#include "PMITextPlane.h"
 #include "ZUNOJTAnnotationDatumRef.h"
 #include "ZUNOJTAnnotationDatumRefBox.h"
 #include "ZUNOJTAnnotationToleranceCompartment.h"
 #include "ZUNOJTText.h"
+#include "ZUNOJTVisualPMI.h"
 #include "ZUNONumFormatter.h"
+#include "Zk_Def.h"
 
 namespace {
 using Compartment = ZUNOJTAnnotationToleranceCompartment;
@@ -19,6 +22,8 @@ constexpr char16_t kRowSeparator = 0x000A;
 constexpr char16_t kSpanningSymbolMark = 0x000D;
 constexpr char16_t kAfterIdentifierFrame = 0x25C7;
 constexpr char16_t kCircledU = 0x24CA;
+// Every graphical pass divides the stored frame text height by it.
+constexpr float kGraphicalHeightDivisor = 1.36f;
 
 ZUNOString Unit(char16_t unit) { return ZUNOString(std::u16string(1, unit)); }
 
@@ -301,4 +306,172 @@ ZUNOString ZUNOJTAnnotationGDT::BuildFrameText(double& maxRow) {
     if (length > maxRow) maxRow = length;
   }
   return frame;
+}
+
+namespace {
+// One text of the note data with its start point.
+struct PlacedText {
+  ZUNOString text;
+  ZUNOPoint3D at;
+};
+
+}  // namespace
+
+void ZUNOJTAnnotationGDT::ProcessGraphicalPMI(float h, ZUNOPoint2D&, bool leaderAtOrigin, double offset, ZUNOPoint3D,
+                                              ZUNOPoint3D leaderPoint, ZUNOJTVisualPMIHandle& visual) {
+  if (!visual.IsValid()) return;
+  const PMITextPlane display = MakePMITextPlane(*this);
+  const ZUNOPoint3D& N = display.normal;
+
+  graphicalTextHeight_ = h;
+  fcfTextHeight_ = fcfTextHeight_ / kGraphicalHeightDivisor;
+  const double H = fcfTextHeight_;
+
+  // Text axes in the plane; a text direction without in-plane part keeps X
+  // zero and runs the rows along the display's y direction.
+  ZUNOPoint3D X, Y = display.yAxis, noteX = display.xAxis;
+  if (InPlaneTextDirection(display.plane, textDirection_, X)) {
+    Y = X.VectorProduct(N);
+    noteX = X;
+  }
+  const ZUNOPoint3D W = X * (h / 2.2 * 1.5);
+  const double lf = lineFactor_ > 0.0 ? lineFactor_ : 1.0;
+  const ZUNOPoint3D Lh = Y * (h * lf);
+  const ZUNOPoint3D LH = Y * (H * lf);
+
+  double Lmax = 0.0;
+  const ZUNOString frame = BuildFrameText(Lmax);
+  const double n = GetTolCompartmentSize();
+  const double lenF = static_cast<double>(frame.length());
+  double L = lenF;
+
+  int leaderValue = leaderValue_;
+  double d = 0.0;
+  if (leaderAtOrigin && leaderPoint == textOrigin_) {
+    leaderValue = -1;
+    d = offset;
+  }
+
+  ZUNOPoint3D A = textOrigin_, B = textOrigin_, C = textOrigin_, T = textOrigin_;
+  bool placed = false;
+  int anchor = -1;
+  ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+  visual->GetPolylines(lines);
+  auto place = [&]() {
+    FilterPolyline(leaderTail_, leaderValue, stubDirection_, h, B, A, lines, anchor);
+    visual->SetPolylines(lines);
+    visual->SetAnchorPosition(anchor);
+    if (leaderValue == -1) A = leaderPoint + Lh * n + Y * d;
+    placed = true;
+  };
+
+  bool frameAdded = false;
+  ZUNOPoint3D frameAt;
+  auto addFrame = [&](const ZUNOPoint3D& at) {
+    if (frameAdded) return;
+    frameAdded = true;
+    frameAt = at;
+  };
+  std::vector<PlacedText> freeLines;
+  const double s = stubDirection_ >= 1 ? 1.0 : 0.0;
+
+  for (int k = 0; k <= 3; ++k) {
+    ZUNOString text;
+    int index = k;
+    const int kind = GetFCFTextPosition(index);
+    if (!GetFCFText(k, text) || kind < 0 || kind > 3) continue;
+    ZUNOStringTokenizer split(text, ZUNOString(";"));
+    std::vector<ZUNOString> parts;
+    while (split.HasMoreTokens()) parts.push_back(split.NextToken());
+    const double m = static_cast<double>(parts.size());
+    const double len1 = parts.empty() ? 0.0 : static_cast<double>(parts[0].length());
+    switch (kind) {
+      case 0:  // prefix
+        if (!placed) {
+          B = A + X * (h * len1 + 0.5 * h);
+          place();
+        }
+        T = A;
+        for (const ZUNOString& part : parts) {
+          T = T + LH * 1.5;
+          freeLines.push_back({part, T});
+        }
+        T = T + Lh * (1.5 * 0.5 * n) + W * len1;
+        if (!frameAdded) {
+          C = T;
+          addFrame(T);
+        }
+        break;
+      case 1:  // above
+        A = C - Lh * (0.75 * n);
+        if (!placed) {
+          B = A + X * len1;
+          place();
+        }
+        T = A - LH * (1.5 * m) - Lh * (0.75 * n);
+        for (const ZUNOString& part : parts) {
+          freeLines.push_back({part, T - W * (s * Lmax * h / 5.75)});
+          T = T + LH * 1.5;
+        }
+        if (!frameAdded) {
+          T = T + Lh * (0.75 * n);
+          C = T;
+          addFrame(anchor == 6 ? T - X * len1 : T);
+        }
+        break;
+      case 2:  // below
+        A = C;
+        if (!placed) {
+          B = A + X * ((L + 0.5) * h);
+          place();
+          T = A + Lh * (0.5 * n);
+        }
+        if (!frameAdded) {
+          C = T;
+          addFrame(T);
+        }
+        T = C + Lh * (0.75 * n) + LH * 2.0;
+        for (const ZUNOString& part : parts) {
+          T = T + LH * 1.5;
+          freeLines.push_back({part, T - W * (s * Lmax * h / 5.75)});
+        }
+        break;
+      default: {  // suffix
+        A = C;
+        L = lenF + GetFCFTextLength(index);
+        Lmax = lenF;
+        if (!placed) {
+          B = A + X * ((L + 0.5) * h);
+          place();
+        }
+        T = A;
+        if (!frameAdded) {
+          C = T;
+          addFrame(A);
+        }
+        T = A + X * ((lenF + 1.0) * h);
+        for (const ZUNOString& part : parts) {
+          freeLines.push_back({part, T});
+          T = T + LH * 1.5;
+        }
+        break;
+      }
+    }
+  }
+  if (!frameAdded) {
+    B = A + W * L;
+    A = C - Lh * (0.5 * n) - W * Lmax;
+    place();
+    addFrame(A);
+  }
+
+  ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+  ZUNODynamicArray<ZUNOPoint3D> points;
+  texts.Add(std::make_pair(frame, h));
+  points.Add(frameAt);
+  for (const PlacedText& line : freeLines) {
+    texts.Add(std::make_pair(line.text, static_cast<float>(H)));
+    points.Add(line.at);
+  }
+  SetLaidOutTexts(*visual, *this, texts, points, noteX, N, static_cast<float>(sizeFactor_), colour_, font_);
 }
