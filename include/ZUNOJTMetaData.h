@@ -223,7 +223,28 @@ private:
   void ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
   // ---- Feature control frames ----
   void ProcessFCF(ZUNOJTGenericEntity*& entity);
+  // Reads every property of an FCF entity into its ZUNOJTAnnotationGDT
+  // (compartment 0 always exists), resolves the datum references and labels,
+  // then gives it its display, one arrow and its view. Nothing for a null
+  // entity or an annotation of another kind.
   void ProcessFCFProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation);
+  // One "ToleranceCompartment" key of two or more "."-tokens for compartment.
+  void ProcessToleranceCompartmentKey(const std::vector<ZUNOString>& tokens, ZUNOString& value,
+                                      ZUNOJTAnnotationToleranceCompartmentHandle& compartment);
+  // A datum key (tokens 2, last, 1 and the value): makes the compartment's
+  // frame, the box of "PrimaryDatum", "SecondaryDatum" or "TertiaryDatum"
+  // and the reference on their first key, then sets the reference's
+  // attribute; "ExtendedText" strings go to the reference whose index is the
+  // box slot.
+  void ProcessDatumRefBox(ZUNOString& referenceToken, ZUNOString& attribute, ZUNOString& boxToken, ZUNOString& value,
+                          ZUNOJTAnnotationToleranceCompartmentHandle& compartment);
+  // Resolves references 0, 1, ... of box to the datum of their label and
+  // computes their labels, up to the first missing index.
+  void ProcessDatumRef(ZUNOJTAnnotationDatumRefBoxHandle& box);
+  // out := the box's reference of the token's bracketed index, made and added
+  // when absent. Nothing without a box.
+  void CreateAndProcessDatumRef(ZUNOJTAnnotationDatumRefBoxHandle& box, ZUNOString& referenceToken,
+                                ZUNOJTAnnotationDatumRefHandle& out);
 
   // ---- Display information and primary direction ----
   // out := a new display: the plane (origin, xAxis, zAxis x xAxis; from the
