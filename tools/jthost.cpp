@@ -32,6 +32,9 @@
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTAnnotationView.h"
+#include "ZUNOJTAnnotationDRF.h"
+#include "ZUNOJTAnnotationGDT.h"
+#include "ZUNOJTAnnotationToleranceCompartment.h"
 #include "ZUNOJTLSGData.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTVisualPMI.h"
@@ -476,6 +479,43 @@ void printBreps(ZUNOJTDocument& doc) {
   }
 }
 
+// A PMI text in UTF-8 with line feeds and carriage returns written as \n and \r;
+// "-" when empty.
+std::string pmiText(const ZUNOString& text) {
+  std::string out;
+  for (char c : text.toUTF8()) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out.empty() ? std::string("-") : out;
+}
+
+// One feature control frame: ID, type, super type, compartment count, the
+// datum label of compartment 0 and the frame text of its graphical PMI.
+std::string fcfLine(const ZUNOJTMetaData& meta, const ZUNOJTAnnotationGDT& gdt) {
+  ZUNOString label, frame;
+  ZUNOJTAnnotationToleranceCompartmentHandle first;
+  gdt.GetTolCompartmentObject(0, first);
+  if (first.IsValid() && first->GetDRF().IsValid()) label = first->GetDRF()->GetLabel();
+  ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
+  meta.GetJTVisualPMIEntities(visual);
+  for (int i = 0; i < visual.GetSize(); ++i) {
+    if (!visual[i].IsValid() || visual[i]->GetMechanicalID() != gdt.GetAnnotationId()) continue;
+    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+    ZUNODynamicArray<ZUNOPoint3D> points;
+    float x[3], normal[3], value;
+    RGBA colour;
+    ZUNOString font;
+    visual[i]->GetNoteData(texts, points, x, normal, value, colour, font);
+    if (!texts.IsEmpty()) frame = texts[0].first;
+    break;
+  }
+  return "id=" + std::to_string(gdt.GetAnnotationId()) + " type=" + std::to_string(gdt.GetTolType()) +
+         " super=" + std::to_string(gdt.GetSuperType()) + " compartments=" + std::to_string(gdt.GetTolCompartmentSize()) +
+         " label=" + pmiText(label) + " frame=" + pmiText(frame);
+}
+
 // Reads the first element of every PMI (3) and meta-data (4) segment, in
 // table order, into a fresh meta-data object, whatever the file's version.
 void printPMI(ZUNOJTDocument& doc) {
@@ -486,6 +526,7 @@ void printPMI(ZUNOJTDocument& doc) {
   int visuals = 0, arrows = 0, noteTexts = 0;
   std::map<int, int> visualTypes;
   std::map<int, int> types, annotationTypes;
+  std::vector<std::string> fcfLines;
   const bool opened = reader && reader->GetBinaryBuffer();
   for (int i = 0; toc && i < toc->GetEntryCount(); ++i) {
     int type = 0;
@@ -517,6 +558,7 @@ void printPMI(ZUNOJTDocument& doc) {
       ZUNOJTAnnotationHandle annotation;
       if (!view || view->GetAnnotionAt(0, annotation) != 0u || !annotation.IsValid()) continue;
       ++annotationTypes[annotation->GetAnnotationType()];
+      if (auto* gdt = dynamic_cast<ZUNOJTAnnotationGDT*>(annotation.get())) fcfLines.push_back(fcfLine(meta, *gdt));
       owners += annotation->GetOwnerCount();
     }
     associationTexts += static_cast<int>(meta.propertyNames.size());
@@ -556,6 +598,7 @@ void printPMI(ZUNOJTDocument& doc) {
   std::printf("pmi_visual_types: %s\n", pairs(visualTypes).c_str());
   std::printf("pmi_arrows: %d\n", arrows);
   std::printf("pmi_note_texts: %d\n", noteTexts);
+  for (const std::string& line : fcfLines) std::printf("pmi_fcf: %s\n", line.c_str());
 }
 
 void printEvents() {

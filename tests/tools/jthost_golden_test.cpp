@@ -211,14 +211,10 @@ pmiw::Element PMIPartElement() {
   return pmi;
 }
 
-// A JT 10.3 part file whose PMI segment holds that element.
-std::vector<uint8_t> PMIPartFile() {
-  SceneFile f(10, 3);
-  f.Partition(1, u"", {2});
-  f.Add(NodeKind::Part, 2).Name(u"Bracket");
+// The file of f with one PMI segment holding the PMI Manager element pmi.
+std::vector<uint8_t> WithPMISegment(SceneFile& f, const pmiw::Element& pmi) {
   // The element: its length from the object type on, the type, the body.
   ByteWriter element;
-  const pmiw::Element pmi = PMIPartElement();
   const ByteWriter& body = pmi.bytes();
   element.i32(16 + static_cast<int32_t>(body.size()));  // element length
   const _GUID& type = jt::kPMIManagerMetaDataGuid;
@@ -229,6 +225,14 @@ std::vector<uint8_t> PMIPartFile() {
   w.AddRawSegment(JTFileWriter::Guid(0x5b000001, 0x10, 0x20, 0x3132333435363738ull), 3,
                   testjt::CompressedData(element.bytes(), testjt::Codec::Zlib));
   return w.Build();
+}
+
+// A JT 10.3 part file whose PMI segment holds that element.
+std::vector<uint8_t> PMIPartFile() {
+  SceneFile f(10, 3);
+  f.Partition(1, u"", {2});
+  f.Add(NodeKind::Part, 2).Name(u"Bracket");
+  return WithPMISegment(f, PMIPartElement());
 }
 
 TEST(HostProgram, PMIPartGolden) {
@@ -282,6 +286,54 @@ TEST(HostProgram, PMIPartLayout) {
     EXPECT_NEAR(point[i], head[i], 1e-9) << i;
     EXPECT_NEAR(direction[i], towards[i], 1e-7) << i;
   }
+}
+
+// A JT 10.3 part file whose PMI segment holds four feature control frames
+// (CAD tags give them the IDs 401 to 404): a position frame of one
+// compartment with a primary datum A, the same with commas as decimals, a
+// composite frame of two rows, and an entity without properties or 2D text.
+std::vector<uint8_t> FCFPartFile() {
+  SceneFile f(10, 3);
+  f.Partition(1, u"", {2});
+  f.Add(NodeKind::Part, 2).Name(u"Plate");
+  const std::vector<pmiw::Property> single = {
+      {u"characteristic", u"3"},
+      {u"ToleranceCompartment[0].zoneShape", u"0"},
+      {u"ToleranceCompartment[0].value", u"0.1"},
+      {u"ToleranceCompartment[0].modifier", u"1"},
+      {u"ToleranceCompartment[0].PrimaryDatum.Reference[0].label", u"A"},
+      {u".origin", u"0 0 0"},
+      {u".xaxis", u"1 0 0"},
+      {u".zaxis", u"0 0 1"},
+      {u"textOrigin", u"10 20 0"},
+      {u"textDirection", u"1 0 0"},
+  };
+  std::vector<pmiw::Property> comma = single, composite = single;
+  comma.push_back({u"commaAsDecimal", u"1"});
+  composite.push_back({u"ToleranceCompartment[1].value", u"0.05"});
+  composite.push_back({u"ToleranceCompartment[1].PrimaryDatum.Reference[0].label", u"A"});
+  auto frame = [](std::vector<pmiw::Property> properties, bool text) {
+    pmiw::Entity e;
+    e.type = 129;
+    if (text) e.texts = {{0, 0}};
+    e.properties = std::move(properties);
+    return e;
+  };
+  pmiw::Element pmi(8);
+  pmi.designGroups({}).associations({}).userAttributes(0).strings({}).modelViews({})
+      .entities({frame(single, true), frame(comma, true), frame(composite, true), frame({}, false)})
+      .noPolygons()
+      .cadTags({{0, 1, 2, 3}, 1, {1, 1, 1, 1}, {401, 402, 403, 404}, {}});
+  return WithPMISegment(f, pmi);
+}
+
+TEST(HostProgram, FCFPartGolden) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string part = dir.write("plate.jt", FCFPartFile()).string();
+  const HostRun run = RunHost("--pmi " + part);
+  EXPECT_EQ(run.exitCode, 0);
+  ExpectGolden("part_fcf.txt", Replace(run.output, dir.path().string(), "<dir>"));
 }
 
 // The user-property and PMI lines on sample files: each expected line is in
