@@ -141,9 +141,13 @@ void ZUNOJTMetaData::ProcessPMIVisualization() {
           if (auto* target = dynamic_cast<ZUNOJTAnnotationDatumTarget*>(annotation))
             target->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
           break;
+        case ZUNOJTAnnotation::kFeatureControlFrame:
+          if (auto* frame = dynamic_cast<ZUNOJTAnnotationGDT*>(annotation))
+            frame->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
+          break;
         default:
-          // Dimensions, feature control frames and surface finishes: the
-          // base layout (nothing) until their kinds lay themselves out.
+          // Dimensions and surface finishes: the base layout (nothing) until
+          // their kinds lay themselves out.
           annotation->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
           break;
       }
