@@ -1,6 +1,5 @@
 // ZUNOJTMetaData: the feature control frame builder and its datum
 // references.
-#include <cfloat>
 #include <vector>
 
 #include "JTPMIBuilders.h"
@@ -64,10 +63,9 @@ void ZUNOJTMetaData::ProcessFCFProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAn
   int commaAsDecimal = -1;
   int maxBonus = 0;
   double maxBonusValue = 0.0;
-  ZUNOString description, pmiString, font;
-  RGBA colour{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
-  double lineFactor = 0.0, sizeFactor = 0.0;
-  ZUNOPoint3D textOrigin, textDirection, planeOrigin, planeX, planeZ;
+  ZUNOString description, pmiString;
+  double sizeFactor = 0.0;
+  TextKeys text;
   // Slot 0 makes the arrow; the stub values are read and have no effect.
   LeaderValues leader;
 
@@ -97,10 +95,10 @@ void ZUNOJTMetaData::ProcessFCFProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAn
       const ZUNOString& attribute = tokens[n - 1];
       if (attribute == ZUNOString("string")) {
         const ZUNOString& itemKey = tokens[n - 2];
-        ZUNOJTTextHandle text;
-        gdt->GetFCFTextObject(textIndex, text);
-        if (text.IsValid())
-          text->AddItemIndexVsString(itemKey, value, ZUNOJTFontInfo());
+        ZUNOJTTextHandle held;
+        gdt->GetFCFTextObject(textIndex, held);
+        if (held.IsValid())
+          held->AddItemIndexVsString(itemKey, value, ZUNOJTFontInfo());
         else
           gdt->AddFCFTextObject(textIndex, itemKey, value);
         if (BracketIndex(itemKey, -1) == 0) gdt->AddFCFTextLength(textIndex, static_cast<int>(value.length()));
@@ -137,30 +135,17 @@ void ZUNOJTMetaData::ProcessFCFProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAn
       description = value;
     } else if (key == ZUNOString("CAD_PMI_STRING")) {
       pmiString = value;
-    } else if (key.endsWith(ZUNOString(".origin"))) {
-      GetZUNOPoint3DFromString(value, planeOrigin);
-    } else if (key.endsWith(ZUNOString(".xaxis"))) {
-      GetZUNOPoint3DFromString(value, planeX);
-    } else if (key.endsWith(ZUNOString(".zaxis"))) {
-      GetZUNOPoint3DFromString(value, planeZ);
-    } else if (key == ZUNOString("textOrigin") && !value.isEmpty()) {
-      GetZUNOPoint3DFromString(value, textOrigin);
-    } else if (key.endsWith(ZUNOString("textDirection"))) {
-      GetZUNOPoint3DFromString(value, textDirection);
+    } else if (ReadTextProperty(key, value, text)) {
+      // No key of the plane and text group matches the four keys below, so
+      // testing them first keeps the order of the tests.
     } else if (key.endsWith(ZUNOString(".spaceFactor"))) {
       number.FormatStrToDouble(value, sizeFactor);
-    } else if (key == ZUNOString("lineFactor")) {
-      number.FormatStrToDouble(value, lineFactor);
-    } else if (key == ZUNOString("font")) {
-      font = value;
     } else if (key == ZUNOString("commaAsDecimal")) {
       number.FormatStrToInt32_t(value, commaAsDecimal);
     } else if (key == ZUNOString("maxBonus")) {
       number.FormatStrToInt32_t(value, maxBonus);
     } else if (key == ZUNOString("maxBonusValue")) {
       number.FormatStrToDouble(value, maxBonusValue);
-    } else if (key == ZUNOString("textColour")) {
-      ReadTextColour(value, colour);
     }
   }
 
@@ -168,7 +153,8 @@ void ZUNOJTMetaData::ProcessFCFProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAn
   ZUNOPoint3D leaderHead;
   entity->GetLeaderHeadPoint(leaderHead);
   ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, planeOrigin, textOrigin, planeX, planeZ, leaderHead, leader.terminator, entity);
+  ProcessDisplayInformation(display, text.origin, text.textOrigin, text.xAxis, text.zAxis, leaderHead, leader.terminator,
+                            entity);
   gdt->SetAnnotationDisplay(display);
   gdt->ProcessSemanticMaxVal(maxBonus, maxBonusValue);
   gdt->SetDatumLeaderTail(leader.terminator);
@@ -198,7 +184,7 @@ void ZUNOJTMetaData::ProcessFCFProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAn
     arrow->SetLeaderEndPt(leader.terminator);
     gdt->AddArrowHeadData(arrow);
   }
-  gdt->SetTextAttributes(textOrigin, textDirection, sizeFactor, colour, font, lineFactor);
+  gdt->SetTextAttributes(text.textOrigin, text.textDirection, sizeFactor, text.colour, text.font, text.lineFactor);
   CreateAndAddToAnnotationView(annotation);
 }
 
