@@ -9,13 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "JTFormatConstants.h"
 #include "PMIElementWriter.h"
 #include "RatioReporter.h"
+#include "TestReaders.h"
 #include "ZUNOJTMetaData.h"
-#include "ZUNOJTReaderMemory.h"
 
 namespace {
-_GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
+_GUID kPMIManager = jt::kPMIManagerMetaDataGuid;
 
 std::u16string Number(int i) {
   std::u16string s;
@@ -50,7 +51,7 @@ void BM_FCFCompartments(benchmark::State& state) {
   int count = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto r = std::make_unique<ZUNOJTReaderMemory>(bytes.allocCopy(), static_cast<int>(bytes.size()), 10, 0);
+    auto r = MemReader(bytes);
     auto m = std::make_unique<ZUNOJTMetaData>();
     state.ResumeTiming();
     m->ReadConcreteMetaData(r.get(), kPMIManager);

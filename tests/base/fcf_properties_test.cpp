@@ -10,6 +10,8 @@
 #include "AnnotationAccess.h"
 #include "GDTAccess.h"
 #include "PMIElementWriter.h"
+#include "PMIFixtures.h"
+#include "PMIReadBack.h"
 #include "ZUNOJTAnnotationDRF.h"
 #include "ZUNOJTAnnotationDatum.h"
 #include "ZUNOJTAnnotationDatumRef.h"
@@ -17,7 +19,6 @@
 #include "ZUNOJTAnnotationGDT.h"
 #include "ZUNOJTAnnotationToleranceCompartment.h"
 #include "ZUNOJTMetaData.h"
-#include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTVisualArrow.h"
 #include "ZUNOJTVisualPMI.h"
 
@@ -25,10 +26,9 @@ namespace {
 using Access = ZUNOJTAnnotationGDTTestAccess;
 using Props = std::vector<pmiw::Property>;
 using CompartmentHandle = ZUNOJTAnnotationToleranceCompartmentHandle;
-_GUID kPMIManager = {0xce357249, 0x38fb, 0x11d1, {0xa5, 0x06, 0x00, 0x60, 0x97, 0xbd, 0xc6, 0xe1}};
-constexpr int kID = 77;
+constexpr int kID = 10;  // the fixture's first entity ID
 
-// One FCF entity of ID 77 named by string 0, read through a PMI element.
+// One FCF entity as read, with its visual PMI.
 struct FCF {
   std::unique_ptr<ZUNOJTMetaData> meta = std::make_unique<ZUNOJTMetaData>();
   ZUNOJTAnnotationGDT* gdt = nullptr;
@@ -49,29 +49,20 @@ struct FCF {
     return ref;
   }
   std::string Frame() const {
-    if (!visual.IsValid()) return "-";
-    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
-    ZUNODynamicArray<ZUNOPoint3D> points;
-    float x[3], n[3], value;
-    RGBA colour;
-    ZUNOString font;
-    visual->GetNoteData(texts, points, x, n, value, colour, font);
-    return texts.IsEmpty() ? "-" : texts[0].first.toUTF8();
+    const VisualNoteData d = NoteDataOf(visual);
+    return d.texts.IsEmpty() ? "-" : d.texts[0].first.toUTF8();
   }
 };
 
+// One FCF entity of ID 10 named by string 0, read and laid out.
 FCF Read(const Props& properties, const std::u16string& name = u"FCF 1") {
-  pmiw::Entity e;
-  e.type = 129;
+  pmiw::Fixture fixture;
+  pmiw::Entity e = pmiw::Kind(129, properties);
   e.nameId = 0;
-  e.texts = {{0, 0}};
-  e.properties = properties;
-  pmiw::Element w(8);
-  w.designGroups({}).associations({}).userAttributes(0).strings({name}).modelViews({});
-  w.entities({e}).noPolygons().cadTags({{0}, 1, {1}, {kID}, {0}});
+  fixture.entities = {e};
+  fixture.strings = {name};
   FCF f;
-  ZUNOJTReaderMemory reader(w.bytes().allocCopy(), static_cast<int>(w.bytes().size()), 10, 0);
-  f.meta->ReadConcreteMetaData(&reader, kPMIManager);
+  pmiw::ReadInto(*f.meta, pmiw::ElementOf(fixture));
   ZUNOJTAnnotation* a = nullptr;
   f.meta->GetAnnotationWithID(kID, a);
   f.gdt = dynamic_cast<ZUNOJTAnnotationGDT*>(a);
