@@ -71,6 +71,12 @@ foreach(f ${files})
   if(NOT out MATCHES "\npmi_annotation_types: ${expected}\n")
     message(FATAL_ERROR "${f}: pmi_annotation_types should be ${expected}\n${out}")
   endif()
+  # One pmi_fcf line per feature control frame.
+  string(REGEX MATCHALL "\npmi_fcf: " fcf "${out}")
+  list(LENGTH fcf fcf_lines)
+  if(NOT fcf_lines EQUAL count_4)
+    message(FATAL_ERROR "${f}: ${fcf_lines} pmi_fcf lines for ${count_4} feature control frames\n${out}")
+  endif()
   # Graphical PMI: at most one per entity, none without annotations, and
   # none at all with the switch set.
   string(REGEX MATCH "\npmi_generic_entities: ([0-9]+)" _ "${out}")
