@@ -197,6 +197,16 @@ TEST(FCFProperties, CompartmentIndexes) {
     EXPECT_TRUE(f.Compartment(3)->GetDRF()->GetLabel().isEmpty());
   }
   {
+    // A box of references 0 and 2: the walk resolves 0 and stops at 1, so 2
+    // keeps no datum and no label; the box reads "A-".
+    FCF f = Read({{u"ToleranceCompartment[0].PrimaryDatum.Reference[0].label", u"A"},
+                  {u"ToleranceCompartment[0].PrimaryDatum.Reference[2].label", u"C"}});
+    EXPECT_TRUE(f.Reference(0, 0, 0)->GetAnnotationDatum().IsValid());
+    EXPECT_FALSE(f.Reference(0, 0, 2)->GetAnnotationDatum().IsValid());
+    EXPECT_TRUE(f.Reference(0, 0, 2)->GetDatumRefLabel().isEmpty());
+    EXPECT_EQ(f.Compartment(0)->GetDRF()->GetLabel().toUTF8(), "A-");
+  }
+  {
     // Huge, negative and absent indexes make one entry per key.
     FCF f = Read({{u"ToleranceCompartment[2147483647].value", u"1"},
                   {u"ToleranceCompartment[-5].AfterIndicator[99999999].type", u"1"},
@@ -313,4 +323,8 @@ TEST(FCFProperties, SemanticMaximumAndColour) {
   FCF none = Read({{u"maxBonus", u"0"}, {u"maxBonusValue", u"5"}, {u"textColour", u"0xF"}});
   EXPECT_TRUE(Access::SemanticMaxText(*none.gdt).isEmpty());
   EXPECT_FALSE(none.Compartment(0)->GetMaxBonusVal(bonus));
+  // A colour too short for its pairs reads 0 for each missing pair.
+  const RGBA& short_ = Access::Colour(*none.gdt);
+  EXPECT_EQ(short_.alpha, 0.0f);
+  EXPECT_EQ(short_.red, 0.0f);
 }
