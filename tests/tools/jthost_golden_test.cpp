@@ -235,13 +235,20 @@ std::vector<uint8_t> PMIPartFile() {
   return WithPMISegment(f, PMIPartElement());
 }
 
+// Writes the part file into dir, checks that `jthost --pmi` exits 0 with the
+// golden output, and gives the file's path.
+std::string ExpectPMIGolden(TempDir& dir, const char* name, const std::vector<uint8_t>& bytes, const char* golden) {
+  const std::string part = dir.write(name, bytes).string();
+  const HostRun run = RunHost("--pmi " + part);
+  EXPECT_EQ(run.exitCode, 0);
+  ExpectGolden(golden, Replace(run.output, dir.path().string(), "<dir>"));
+  return part;
+}
+
 TEST(HostProgram, PMIPartGolden) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
-  const std::string part = dir.write("bracket.jt", PMIPartFile()).string();
-  const HostRun run = RunHost("--pmi " + part);
-  EXPECT_EQ(run.exitCode, 0);
-  ExpectGolden("part_pmi.txt", Replace(run.output, dir.path().string(), "<dir>"));
+  const std::string part = ExpectPMIGolden(dir, "bracket.jt", PMIPartFile(), "part_pmi.txt");
   // Switched off, no graphical PMI at all.
   ::setenv("ZUNOJTGraphicalPMIDisable", "1", 1);
   const HostRun off = RunHost("--pmi " + part);
@@ -330,10 +337,7 @@ std::vector<uint8_t> FCFPartFile() {
 TEST(HostProgram, FCFPartGolden) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
-  const std::string part = dir.write("plate.jt", FCFPartFile()).string();
-  const HostRun run = RunHost("--pmi " + part);
-  EXPECT_EQ(run.exitCode, 0);
-  ExpectGolden("part_fcf.txt", Replace(run.output, dir.path().string(), "<dir>"));
+  ExpectPMIGolden(dir, "plate.jt", FCFPartFile(), "part_fcf.txt");
 }
 
 // The user-property and PMI lines on sample files: each expected line is in
