@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
+#include <string>
 
 namespace {
 // snprintf and strtod follow the thread's LC_NUMERIC; while one of these is
@@ -35,10 +36,21 @@ ZUNOString ZUNONumFormatter::FormatInt(int64_t value) const {
 }
 
 ZUNOString ZUNONumFormatter::FormatDouble(double value) const {
-  char buf[64];
   CNumericScope c;
-  std::snprintf(buf, sizeof buf, "%g", value);
-  return ZUNOString(buf);
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%.*g", significantDigits_, value);
+  if (n < 0) return ZUNOString();
+  if (static_cast<size_t>(n) < sizeof buf) return ZUNOString(buf);
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(&text[0], text.size(), "%.*g", significantDigits_, value);
+  text.resize(static_cast<size_t>(n));
+  return ZUNOString(text);
+}
+
+void ZUNONumFormatter::SetPrecision(int type, int minimum, int maximum) {
+  // 17 significant digits tell every double apart; more add nothing.
+  if (type != kSignificantDigits || maximum < 1 || maximum > 17 || minimum < 1 || minimum > maximum) return;
+  significantDigits_ = maximum;
 }
 
 static bool asciiOnly(const ZUNOString& text, std::string& out) {

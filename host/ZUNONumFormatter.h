@@ -9,10 +9,26 @@
 
 class ZUNONumFormatter {
 public:
+  // Precision type of SetPrecision: a count of significant digits.
+  static constexpr int kSignificantDigits = 9;
+
   explicit ZUNONumFormatter(const char* locale = "C") { (void)locale; }
   ZUNOString FormatInt(int64_t value) const;
-  // The C "%g" form: at most 6 significant digits, no trailing zeros (1.5 gives "1.5").
+  // The C "%g" form: at most 6 significant digits, no trailing zeros (1.5
+  // gives "1.5"); after SetPrecision, at most its maximum of significant
+  // digits. Non-finite values give "inf", "-inf" and "nan". The text is never
+  // cut, however long the form makes it.
   ZUNOString FormatDouble(double value) const;
+  // Type kSignificantDigits: FormatDouble shows at most maximum (1 to 17)
+  // significant digits without trailing zeros ((9, 1, 15) is "%.15g": 12
+  // gives "12", 28.650000000000002 gives "28.65"). minimum, the fewest
+  // digits, must lie in 1..maximum; with trailing zeros dropped a value
+  // shows no more digits than it needs. Any other type or range leaves the
+  // formatter as it was.
+  void SetPrecision(int type, int minimum, int maximum);
+
+private:
+  int significantDigits_ = 6;
 };
 
 class ZUNOStrToNumFormatter {

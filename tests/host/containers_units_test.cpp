@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ZUNODynamicArray.h"
 #include "ZUNOHashMap.h"
+#include "ZUNOInsertionOrderedMap.h"
 #include "ZUNOMaterialAttribute.h"
 #include "ZUNORGBColor.h"
 #include "ZUNOString.h"
@@ -78,6 +82,22 @@ TEST(HostHashMap, OwnsMoveOnlyValues) {
     ASSERT_TRUE(held && *held);
     EXPECT_EQ(**held, i * 10);
   }
+}
+
+TEST(HostInsertionOrderedMap, FirstWinsInInsertionOrder) {
+  ZUNOInsertionOrderedMap<int, ZUNOString> m;
+  EXPECT_TRUE(m.IsEmpty());
+  const int keys[] = {5, -1, 3, -3, 0};
+  for (int k : keys) EXPECT_TRUE(m.Insert(k, ZUNOString(std::to_string(k))));
+  EXPECT_FALSE(m.Insert(3, ZUNOString("later")));
+  EXPECT_EQ(m.GetSize(), 5);
+  ASSERT_NE(m.Lookup(3), nullptr);
+  EXPECT_EQ(m.Lookup(3)->toUTF8(), "3");
+  EXPECT_EQ(m.Lookup(4), nullptr);
+  EXPECT_TRUE(m.Contains(-3));
+  std::vector<int> order;
+  for (const auto& e : m) order.push_back(e.first);
+  EXPECT_EQ(order, std::vector<int>(std::begin(keys), std::end(keys)));
 }
 
 TEST(HostUnitValue, NamesAndChildUnits) {

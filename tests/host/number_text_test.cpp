@@ -80,6 +80,49 @@ TEST(NumberText, SpecialValues) {
   EXPECT_EQ(format.FormatInt(INT64_MIN).toUTF8(), "-9223372036854775808");
 }
 
+// Significant digits (9) up to 15: what the dimension value texts use.
+TEST(NumberText, FifteenSignificantDigits) {
+  ZUNONumFormatter format("C");
+  format.SetPrecision(ZUNONumFormatter::kSignificantDigits, 1, 15);
+  const FormatCase cases[] = {
+      {12.0, "12"},
+      {12.000000000000002, "12"},  // 120 * 0.1
+      {28.650000000000002, "28.65"},
+      {0.1 + 0.2, "0.3"},
+      {1.0 / 3.0, "0.333333333333333"},
+      {123456789012.5, "123456789012.5"},
+      {1e70, "1e+70"},
+      {-1.7976931348623157e308, "-1.79769313486232e+308"},
+      {4.9406564584124654e-324, "4.94065645841247e-324"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(format.FormatDouble(c.value).toUTF8(), c.text);
+  }
+  // A fresh formatter keeps the six-digit default.
+  EXPECT_EQ(ZUNONumFormatter("C").FormatDouble(1.0 / 3.0).toUTF8(), "0.333333");
+  EXPECT_EQ(ZUNONumFormatter("C").FormatDouble(1e70).toUTF8(), "1e+70");
+}
+
+// Types and ranges the formatter does not know leave it as it was.
+TEST(NumberText, PrecisionOutsideItsRangeChangesNothing) {
+  struct Case {
+    int type, minimum, maximum;
+    const char* third;  // 1/3 afterwards
+  } cases[] = {
+      {9, 1, 17, "0.33333333333333331"}, {9, 3, 3, "0.333"}, {9, 1, 18, "0.333333"}, {9, 0, 15, "0.333333"},
+      {9, 5, 4, "0.333333"},             {8, 1, 15, "0.333333"}, {9, 1, 0, "0.333333"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.minimum) + " " + std::to_string(c.maximum));
+    ZUNONumFormatter format("C");
+    format.SetPrecision(c.type, c.minimum, c.maximum);
+    EXPECT_EQ(format.FormatDouble(1.0 / 3.0).toUTF8(), c.third);
+  }
+}
+
 // A process locale with a decimal comma changes neither direction.
 TEST(NumberText, IndependentOfTheProcessLocale) {
   ScopedLocale german({"de_DE.UTF-8", "de_DE.utf8", "de_DE"});
