@@ -1,8 +1,483 @@
 #include "ZUNOJTAnnotationDimension.h"
 
-ZUNOJTAnnotationDimension::ZUNOJTAnnotationDimension(int id, AnnotationType type, const ZUNOString& name)
-    : ZUNOJTAnnotation(id, type, name) {}
+#include <cfloat>
+#include <cmath>
 
-ZUNOJTAnnotationDimension::ZUNOJTAnnotationDimension(const ZUNOJTAnnotationDimension& other) : ZUNOJTAnnotation(other) {}
+#include "PMITextConversions.h"
+#include "ZUNOJTText.h"
+#include "ZUNONumFormatter.h"
+#include "ZUNOUnitValue.h"
+#include "Zk_Def.h"
+#include "Zk_Func.h"
+
+namespace {
+// Symbol-table rows of the degree and plus-minus signs.
+constexpr int kDegreeRow = 4;
+constexpr int kPlusMinusRow = 3;
+constexpr int32_t kUnitMillimetre = 4;
+constexpr int32_t kUnitInch = 8;
+// The unit code of a dual unit name that is none of the three.
+constexpr int kDualUnitOther = 9;
+
+ZUNOString Symbol(int row) {
+  ZUNOString s;
+  PMICharToString(row, 0, s);
+  return s;
+}
+
+ZUNOString WithDecimalComma(ZUNOString text) {
+  text.replace(u'.', u',');
+  return text;
+}
+
+ZUNOString Format(double value) { return ZUNONumFormatter("C").FormatDouble(value); }
+
+// The value as shown in a dimension text: up to 15 significant digits,
+// always with a decimal part (12 gives "12.0").
+ZUNOString ValueText(double value) {
+  ZUNONumFormatter format("C");
+  format.SetPrecision(ZUNONumFormatter::kSignificantDigits, 1, 15);
+  ZUNOString text = format.FormatDouble(value);
+  if (text.indexOf(ZUNOString(".")) < 0) text += ZUNOString(".0");
+  return text;
+}
+
+// x rounded to d decimal digits, halves away from zero. A d far outside the
+// range of doubles gives inf or NaN, which every caller formats as such.
+double RoundTo(double x, int d) { return std::round(x * std::pow(10.0, d)) * std::pow(10.0, -d); }
+
+// The whole number n as an integer text when it has one; otherwise (outside
+// the 64-bit range, or NaN) its floating-point text.
+ZUNOString WholeNumberText(double n) {
+  if (n >= -9223372036854775808.0 && n < 9223372036854775808.0)
+    return ZUNONumFormatter("C").FormatInt(static_cast<int64_t>(n));
+  return Format(n);
+}
+
+double ScalingFactor(int32_t from, int32_t to) {
+  const double a = ZUNOUnitValue::GetMeters(static_cast<ZUNOUnit>(from));
+  const double b = ZUNOUnitValue::GetMeters(static_cast<ZUNOUnit>(to));
+  return a == 0.0 || b == 0.0 ? 1.0 : a / b;
+}
+
+void RemoveAll(ZUNOString& text, char16_t c) {
+  std::u16string units = text.units();
+  std::u16string kept;
+  kept.reserve(units.size());
+  for (char16_t u : units)
+    if (u != c) kept.push_back(u);
+  text = ZUNOString(kept);
+}
+}  // namespace
+
+ZUNOJTAnnotationDimension::ZUNOJTAnnotationDimension(int id, AnnotationType type, const ZUNOString& name)
+    : ZUNOJTAnnotation(id, type, name), colour_{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX} {}
+
+ZUNOJTAnnotationDimension::ZUNOJTAnnotationDimension(const ZUNOJTAnnotationDimension& other)
+    : ZUNOJTAnnotation(other),
+      dimType_(other.dimType_),
+      dimSubType_(other.dimSubType_),
+      toleranceType_(other.toleranceType_),
+      value_(other.value_),
+      upperLimit_(other.upperLimit_),
+      lowerLimit_(other.lowerLimit_),
+      limitsDerived_(other.limitsDerived_),
+      precision_(other.precision_),
+      valuePrecision_(other.valuePrecision_),
+      unit_(other.unit_),
+      dualDim_(other.dualDim_),
+      dual_(other.dual_),
+      rootModelName_(other.rootModelName_),
+      prefixNote_(other.prefixNote_),
+      suffixNote_(other.suffixNote_),
+      afterText_(other.afterText_),
+      beforeText_(other.beforeText_),
+      belowText_(other.belowText_),
+      aboveText_(other.aboveText_),
+      holeCalloutText_(other.holeCalloutText_),
+      lowerAlphaNum_(other.lowerAlphaNum_),
+      upperAlphaNum_(other.upperAlphaNum_),
+      paraDimText_(other.paraDimText_),
+      textPositions_(other.textPositions_),
+      textHeights_(other.textHeights_),
+      attributeValue_(other.attributeValue_),
+      textDirection_(other.textDirection_),
+      textOrigin_(other.textOrigin_),
+      dimensionText_(other.dimensionText_),
+      upperLimitText_(other.upperLimitText_),
+      lowerLimitText_(other.lowerLimitText_),
+      componentName_(other.componentName_),
+      colour_(other.colour_),
+      font_(other.font_),
+      factor_(other.factor_),
+      datumLeaderTail_(other.datumLeaderTail_),
+      stubDirection_(other.stubDirection_),
+      graphicalTextHeight_(other.graphicalTextHeight_),
+      chamferDisplayType_(other.chamferDisplayType_),
+      chamferSymbolType_(other.chamferSymbolType_),
+      chamferTexts_(other.chamferTexts_) {
+  for (const auto& text : other.textObjects_) textObjects_.emplace(text.first, std::make_unique<ZUNOJTText>(*text.second));
+}
 
 ZUNOJTAnnotationDimension::~ZUNOJTAnnotationDimension() = default;
+
+void ZUNOJTAnnotationDimension::SetDimSubType(const int& code) {
+  static const DIMSubType kByCode[] = {static_cast<DIMSubType>(5), static_cast<DIMSubType>(1), kDimSubTypeAngular,
+                                       static_cast<DIMSubType>(2)};
+  dimSubType_ = code >= 0 && code <= 3 ? kByCode[code] : kDimSubTypeNone;
+}
+
+void ZUNOJTAnnotationDimension::SetDimUnit(int& code) {
+  static const int32_t kByCode[] = {7, kUnitMillimetre, kUnitInch};  // metres, millimetres, inches
+  if (code >= 0 && code <= 2) unit_ = kByCode[code];
+}
+
+void ZUNOJTAnnotationDimension::SetDimValueAndTolLimits(const int& toleranceType, double value,
+                                                        double lowerDeviation, double upperDeviation) {
+  double lower = lowerDeviation, upper = upperDeviation;
+  switch (toleranceType) {
+    case 0:
+    case 2:
+    case 3:
+      lower = value + lowerDeviation;
+      upper = value + upperDeviation;
+      value = 0.0;
+      limitsDerived_ = true;
+      break;
+    case 5:
+      lower = value - lowerDeviation;
+      upper = value - upperDeviation;
+      value = 0.0;
+      limitsDerived_ = true;
+      break;
+    case 6:
+      lower = 0.0;
+      break;
+    case 7:
+      upper = 0.0;
+      break;
+    default:
+      break;
+  }
+  SetDimToleranceType(toleranceType);
+  SetDimValue(value);
+  SetTolLowerLimit(lower);
+  SetTolUpperLimit(upper);
+}
+
+void ZUNOJTAnnotationDimension::SetTolUpperLimit(const double& limit) {
+  upperLimit_ = limit;
+  upperLimitText_ = WithDecimalComma(Format(limit));
+}
+
+void ZUNOJTAnnotationDimension::SetTolLowerLimit(const double& limit) {
+  lowerLimit_ = limit;
+  lowerLimitText_ = WithDecimalComma(Format(limit));
+}
+
+void ZUNOJTAnnotationDimension::SetDimTextPosition(const int& textIndex, const ZUNOString& positionText) {
+  int32_t position = -1;
+  if (!ZUNOStrToNumFormatter("C").FormatStrToInt32_t(positionText, position)) position = -1;
+  textPositions_.emplace(position, textIndex);
+}
+
+void ZUNOJTAnnotationDimension::SetDimTextHeight(const int& textIndex, const float& height) {
+  textHeights_.emplace(textIndex, height * 1000.0f);
+}
+
+void ZUNOJTAnnotationDimension::AddDimTextObject(int& textIndex, const ZUNOString& itemKey, const ZUNOString& text) {
+  if (textObjects_.count(textIndex)) return;
+  auto object = std::make_unique<ZUNOJTText>();
+  object->AddItemIndexVsString(itemKey, text, ZUNOJTFontInfo());
+  textObjects_.emplace(textIndex, std::move(object));
+}
+
+void ZUNOJTAnnotationDimension::AddChemferText(int index, ZUNOString& text) {
+  if (text == ZUNOString("/n") || chamferTexts_.count(index)) return;
+  chamferTexts_.emplace(index, ConvertPMITextMarkup(text));
+}
+
+void ZUNOJTAnnotationDimension::SetChamferData(int symbolType, int displayType) {
+  chamferSymbolType_ = symbolType;
+  chamferDisplayType_ = displayType;
+}
+
+void ZUNOJTAnnotationDimension::SetPrefixNote(const int& code, const ZUNOString& pmiString) {
+  const ZUNOString symbol = GetSymbolFromPmiString(pmiString);
+  if (!symbol.isEmpty()) prefixNote_ = symbol;
+  else GetNote(code, prefixNote_);
+}
+
+void ZUNOJTAnnotationDimension::SetSuffixNote(const int& code, const ZUNOString& pmiString) {
+  const ZUNOString symbol = GetSymbolFromPmiString(pmiString);
+  if (!symbol.isEmpty()) suffixNote_ = symbol;
+  else GetNote(code, suffixNote_);
+}
+
+void ZUNOJTAnnotationDimension::GetNote(int code, ZUNOString& note) {
+  switch (code) {
+    case 0: note = ZUNOString(u"\u2300"); break;
+    case 1: note = ZUNOString("R"); break;
+    case 2: note = ZUNOString("CR"); break;
+    case 3: note = ZUNOString("DIA"); break;
+    case 6: note = ZUNOString("SR"); break;
+    case 7: note = ZUNOString(u"S\u2300"); break;
+    default: break;
+  }
+}
+
+void ZUNOJTAnnotationDimension::SetTextAttributes(const ZUNOPoint3D& origin, const ZUNOPoint3D& direction,
+                                                  const double& value, RGBA& colour, ZUNOString& font,
+                                                  double& factor) {
+  textOrigin_ = origin;
+  textDirection_ = direction;
+  attributeValue_ = value;
+  colour_ = colour;
+  font_ = font;
+  factor_ = factor;
+}
+
+ZUNOString ZUNOJTAnnotationDimension::GetText(const int& position) const {
+  const auto index = textPositions_.find(position);
+  if (index == textPositions_.end()) return ZUNOString();
+  const auto text = textObjects_.find(index->second);
+  ZUNOString value;
+  if (text != textObjects_.end()) text->second->GetStringValue(value);
+  return value;
+}
+
+float ZUNOJTAnnotationDimension::GetTextHeight(const int& position) const {
+  const auto index = textPositions_.find(position);
+  if (index == textPositions_.end()) return 0.0f;
+  const auto height = textHeights_.find(index->second);
+  return height == textHeights_.end() ? 0.0f : height->second;
+}
+
+ZUNOJTText* ZUNOJTAnnotationDimension::GetDimTextObject(const int& textIndex) const {
+  const auto text = textObjects_.find(textIndex);
+  return text == textObjects_.end() ? nullptr : text->second.get();
+}
+
+ZUNOString ZUNOJTAnnotationDimension::GetChamferText(int index) const {
+  const auto text = chamferTexts_.find(index);
+  return text == chamferTexts_.end() ? ZUNOString() : text->second;
+}
+
+int ZUNOJTAnnotationDimension::GetDualDimUnit(ZUNOString& name) const {
+  if (name == ZUNOString("inches")) return kUnitInch;
+  if (name == ZUNOString("millimetres")) return kUnitMillimetre;
+  if (name == ZUNOString("metres")) return 7;
+  return kDualUnitOther;
+}
+
+void ZUNOJTAnnotationDimension::ProcessDimText() {
+  for (auto& text : textObjects_) text.second->SetStringValue();
+}
+
+ZUNOString ZUNOJTAnnotationDimension::GetSymbolFromPmiString(const ZUNOString& pmiString) {
+  // The first five characters are not part of the symbol text.
+  constexpr int kSymbolStart = 5;
+  if (pmiString.isEmpty()) {
+    if (value_ != 0.0) dimensionText_ = WithDecimalComma(ValueText(value_));
+    ProcessToleranceTextData(dimensionText_);
+    return ZUNOString();
+  }
+  int end = -1;
+  if (limitsDerived_) {
+    end = pmiString.indexOf(ZUNOString("\\u"), kSymbolStart);
+    if (end < 0) {
+      const int a = pmiString.indexOf(lowerLimitText_, kSymbolStart);
+      const int b = pmiString.indexOf(upperLimitText_, kSymbolStart);
+      end = a == -1 || a > b ? b : a;
+    }
+  } else {
+    ZUNOString s = ValueText(value_);
+    end = pmiString.indexOf(s, kSymbolStart);
+    if (end < 0) {
+      const int point = s.indexOf(ZUNOString("."));
+      if (Zk_Func::lesseq(value_, 1.0, valuePrecision_)) {
+        s = s.substring(point);  // 0.5 gives ".5"
+        end = pmiString.indexOf(s, kSymbolStart);
+      } else {
+        s = WithDecimalComma(s);
+        end = pmiString.indexOf(s, kSymbolStart);
+        if (end < 0) {
+          s = s.substring(0, point);
+          end = pmiString.indexOf(s, kSymbolStart);
+        }
+      }
+    }
+    if (std::fabs(value_) > Zk_Def::FuzzReal) dimensionText_ = s;
+  }
+  ProcessToleranceTextData(dimensionText_);
+
+  ZUNOString symbol = pmiString.substring(kSymbolStart, end);
+  ZUNOString before = GetBeforeText();
+  if (symbol.startsWith(ZUNOString("(")) && !dimensionText_.isEmpty()) dimType_ = kDimTypeReference;
+  RemoveAll(symbol, u'(');
+  RemoveAll(before, u'(');
+  symbol = ConvertPMITextMarkup(symbol);
+  ZUNOStringTokenizer lines(before, ZUNOString(";"));
+  ZUNOString last;
+  if (lines.CountTokens() >= 1 && lines.GetToken(lines.CountTokens() - 1, last) == 0) {
+    const int at = symbol.indexOf(last);
+    if (at >= 0) return symbol.substring(at + static_cast<int>(last.length()));
+  }
+  return symbol;
+}
+
+void ZUNOJTAnnotationDimension::ProcessToleranceTextData(ZUNOString& text) {
+  dimensionText_ = text;
+  const ZUNOString unit = dimSubType_ == kDimSubTypeAngular ? Symbol(kDegreeRow) : ZUNOString();
+  bool composed = false;
+  switch (toleranceType_) {
+    case 0:
+      dimensionText_ = lowerLimitText_ + unit + ZUNOString(" - ") + upperLimitText_ + unit;
+      composed = true;
+      break;
+    case 1:
+      upperLimitText_ = ZUNOString(" +") + upperLimitText_ + unit;
+      lowerLimitText_ = ZUNOString(" ") + lowerLimitText_ + unit;
+      break;
+    case 2:
+      dimensionText_ = upperLimitText_ + unit + ZUNOString(" - ") + lowerLimitText_ + unit;
+      composed = true;
+      break;
+    case 3:
+    case 5:
+    case 6:
+      upperLimitText_ = ZUNOString(" ") + upperLimitText_ + unit;
+      lowerLimitText_ = ZUNOString(" ") + lowerLimitText_ + unit;
+      break;
+    case 4:
+      if (!upperLimitText_.isEmpty()) {
+        dimensionText_ += unit + ZUNOString(" ") + Symbol(kPlusMinusRow) + upperLimitText_ + unit;
+        composed = true;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!composed && !dimensionText_.isEmpty()) dimensionText_ += unit;
+}
+
+void ZUNOJTAnnotationDimension::ProcessDualDim(double value, int placement, ZUNOString& unitName, int precision,
+                                               double lowerDeviation, double upperDeviation,
+                                               int tolerancePrecision) {
+  const int p = precision, q = tolerancePrecision;
+  dual_.placement = placement;
+  const int unit = GetDualDimUnit(unitName);
+  double v, lo, up;
+  if (unit != kDualUnitOther) {
+    v = RoundTo(ScalingFactor(unit_, unit) * value, p);
+    dual_.value = Format(v);
+    const bool millimetres = unit == kUnitMillimetre;
+    lo = millimetres ? lowerDeviation : lowerDeviation / 1000.0;
+    up = millimetres ? upperDeviation : upperDeviation / 1000.0;
+  } else {
+    v = std::round(ScalingFactor(unit_, kUnitInch) * value);
+    dual_.value = Format(v) + ZUNOString("\"");
+    lo = lowerDeviation / 1000.0;
+    up = upperDeviation / 1000.0;
+  }
+  switch (toleranceType_) {
+    case 0:
+      dual_.value = Format(RoundTo(v + lo, p)) + ZUNOString("-") + Format(RoundTo(v + up, p));
+      break;
+    case 1:
+      dual_.upper = Format(RoundTo(up, q));
+      dual_.lower = Format(RoundTo(lo, q));
+      break;
+    case 2:
+      dual_.value = Format(RoundTo(v + up, p)) + ZUNOString("-") + Format(RoundTo(v + lo, p));
+      break;
+    case 3:
+    case 5:
+      dual_.value = ZUNOString();
+      dual_.upper = Format(RoundTo(v + up, p));
+      dual_.lower = Format(RoundTo(v + lo, p));
+      break;
+    case 4:
+      dual_.value += Symbol(kPlusMinusRow) + Format(RoundTo(up, q));
+      break;
+    case 6:
+      dual_.upper = Format(RoundTo(up, q));
+      dual_.lower = ZUNOString("0");
+      break;
+    case 7:
+      dual_.upper = ZUNOString("0");
+      dual_.lower = Format(RoundTo(lo, p));
+      break;
+    default:
+      break;
+  }
+  dual_.toleranceType = toleranceType_;
+  dualDim_ = true;
+}
+
+void ZUNOJTAnnotationDimension::ProcessParaDimText(ParaDimRecords& records, int& toleranceDisplay,
+                                                   ZUNOString& pmiString) {
+  const ZUNOString plusMinus = Symbol(kPlusMinusRow);
+  const ZUNOString zero("0.0"), semicolon(";"), point(".");
+  const ZUNOStrToNumFormatter parse("C");
+  for (const auto& record : records) {
+    const ZUNOParaDimText& r = record.second;
+    ZUNOString kindZero, valueText, toleranceText, separator;
+    bool found = false;
+    const int type = r.parameterType;
+    for (const auto& entry : r.texts) {
+      const int key = entry.first;
+      const ZUNOString& text = entry.second;
+      if (key == -1 && text != zero) {
+        if (type == 5 || type == 6 || type == 13 || type == 15 || type == 17) {
+          // Parameter values of these types are shown in whole inches scaled by 1.45.
+          double x = 0.0;
+          if (!parse.FormatStrToDouble(text, x)) x = 0.0;
+          valueText += WholeNumberText(std::round(x * ScalingFactor(unit_, kUnitInch) * 1.45));
+        } else {
+          valueText += WithDecimalComma(text);
+        }
+      } else if (key < 0) {
+        continue;
+      } else {
+        const auto kind = r.kinds.find(key);
+        if (kind != r.kinds.end()) {
+          switch (kind->second) {
+            case 0: kindZero += WithDecimalComma(text); break;
+            case 3: toleranceText += text; break;
+            case 4:
+              if (toleranceDisplay == 4) toleranceText += ZUNOString(" ") + plusMinus + WithDecimalComma(text);
+              break;
+            case 5:
+              if (toleranceDisplay != 4) toleranceText += WithDecimalComma(text);
+              break;
+            default: break;
+          }
+        }
+      }
+      if (!found) {
+        const int dot = text.indexOf(point);
+        if (pmiString.indexOf(dot < 0 ? text : text.substring(0, dot)) >= 0) {
+          found = true;
+          separator = semicolon;
+        }
+      }
+    }
+    if (found && paraDimText_.endsWith(semicolon)) {
+      paraDimText_ = paraDimText_.substring(0, static_cast<int>(paraDimText_.length()) - 1);
+      paraDimText_ += kindZero + valueText + toleranceText + separator;
+    } else {
+      paraDimText_ += separator + kindZero + valueText + toleranceText + separator;
+    }
+  }
+  paraDimText_ = ConvertPMITextMarkup(paraDimText_);
+}
+
+void ZUNOJTAnnotationDimension::TextSpaceCleanup() {
+  const ZUNOString blank(" ");
+  if (prefixNote_.startsWith(blank)) prefixNote_ = prefixNote_.substring(1);
+  if (dimensionText_.startsWith(blank)) dimensionText_ = dimensionText_.substring(1);
+  if (dimensionText_.endsWith(blank))
+    dimensionText_ = dimensionText_.substring(0, static_cast<int>(dimensionText_.length()) - 1);
+  if (suffixNote_.startsWith(blank)) suffixNote_ = suffixNote_.substring(1);
+}
