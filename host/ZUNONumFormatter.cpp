@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -36,6 +37,8 @@ ZUNOString ZUNONumFormatter::FormatInt(int64_t value) const {
 }
 
 ZUNOString ZUNONumFormatter::FormatDouble(double value) const {
+  // The C library shows a NaN with its sign bit ("-nan" for inf * 0 on x86).
+  if (std::isnan(value)) return ZUNOString("nan");
   CNumericScope c;
   char buf[64];
   const int n = std::snprintf(buf, sizeof buf, "%.*g", significantDigits_, value);

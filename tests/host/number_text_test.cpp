@@ -95,6 +95,7 @@ TEST(NumberText, FifteenSignificantDigits) {
       {-1.7976931348623157e308, "-1.79769313486232e+308"},
       {4.9406564584124654e-324, "4.94065645841247e-324"},
       {std::numeric_limits<double>::quiet_NaN(), "nan"},
+      {-std::numeric_limits<double>::quiet_NaN(), "nan"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
   };
   for (const FormatCase& c : cases) {
