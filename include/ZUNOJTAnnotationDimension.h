@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
+#include "ZUNODynamicArray.h"
 #include "ZUNOInsertionOrderedMap.h"
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTTypes.h"
@@ -145,6 +147,24 @@ private:
     int32_t placement = -1;
     int32_t toleranceType = -1;
   };
+  using PlacedTexts = ZUNODynamicArray<std::pair<ZUNOString, float>>;
+  // The texts of the graphical layout with their heights, a position for
+  // each, the text direction and plane normal handed on, and where the next
+  // free line begins.
+  struct TextLayout {
+    PlacedTexts texts;
+    ZUNODynamicArray<ZUNOPoint3D> points;
+    ZUNOPoint3D x, normal, cursor;
+  };
+
+  // Places every text of the dimension in its display plane, h being the
+  // text height and position the text start in the plane; decorates the
+  // dimension text and keeps h as the graphical text height.
+  void LayOutTexts(float h, const ZUNOPoint2D& position, TextLayout& layout);
+  // The dual texts from p on, with character and line steps and the width
+  // (in character steps) of what precedes them.
+  void AddDualDimText(ZUNOPoint3D& p, ZUNOPoint3D& charStep, ZUNOPoint3D& lineStep, float width, PlacedTexts& texts,
+                      ZUNODynamicArray<ZUNOPoint3D>& points);
 
   void SetDimValue(const double& value) { value_ = value; }
   void SetTolUpperLimit(const double& limit);

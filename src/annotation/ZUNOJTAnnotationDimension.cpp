@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "PMITextConversions.h"
+#include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTText.h"
 #include "ZUNONumFormatter.h"
 #include "ZUNOUnitValue.h"
 #include "Zk_Def.h"
 #include "Zk_Func.h"
+#include "Zk_Plane3.h"
 
 namespace {
 // Symbol-table rows of the degree and plus-minus signs.
@@ -59,6 +61,16 @@ double ScalingFactor(int32_t from, int32_t to) {
   const double b = ZUNOUnitValue::GetMeters(static_cast<ZUNOUnit>(to));
   return a == 0.0 || b == 0.0 ? 1.0 : a / b;
 }
+
+// The lines of a text, split at ';' (empty lines give nothing).
+ZUNODynamicArray<ZUNOString> Lines(const ZUNOString& text) {
+  ZUNOStringTokenizer tokens(text, ZUNOString(";"));
+  ZUNODynamicArray<ZUNOString> lines(tokens.CountTokens());
+  while (tokens.HasMoreTokens()) lines.Add(tokens.NextToken());
+  return lines;
+}
+
+double Chars(const ZUNOString& text) { return static_cast<double>(text.length()); }
 
 void RemoveAll(ZUNOString& text, char16_t c) {
   std::u16string units = text.units();
@@ -480,4 +492,196 @@ void ZUNOJTAnnotationDimension::TextSpaceCleanup() {
   if (dimensionText_.endsWith(blank))
     dimensionText_ = dimensionText_.substring(0, static_cast<int>(dimensionText_.length()) - 1);
   if (suffixNote_.startsWith(blank)) suffixNote_ = suffixNote_.substring(1);
+}
+
+void ZUNOJTAnnotationDimension::LayOutTexts(float h, const ZUNOPoint2D& position, TextLayout& layout) {
+  graphicalTextHeight_ = h;
+  PlacedTexts& texts = layout.texts;
+  ZUNODynamicArray<ZUNOPoint3D>& points = layout.points;
+  auto add = [&](const ZUNOString& text, float height, const ZUNOPoint3D& at) {
+    texts.Add(std::make_pair(text, height));
+    points.Add(at);
+  };
+
+  float plane[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+  GetDisplayPlaneInfo(plane);
+  const ZUNOPoint3D origin(plane[0], plane[1], plane[2]);
+  const ZUNOPoint3D xAxis(plane[3], plane[4], plane[5]);
+  const ZUNOPoint3D yAxis(plane[6], plane[7], plane[8]);
+  const Zk_Plane3 displayPlane(origin, xAxis, yAxis);
+  const ZUNOPoint3D normal = displayPlane.normal();
+  ZUNOPoint3D anchor = displayPlane.eval(position) + textOrigin_;
+  ZUNOPoint3D x, y = yAxis, xOut = xAxis;
+  const double dx = textDirection_.GetX(), dy = textDirection_.GetY();
+  const double len = std::sqrt(dx * dx + dy * dy);
+  if (len > Zk_Def::FuzzReal) {
+    x = (displayPlane.GetU() * (dx / len) + displayPlane.GetV() * (dy / len)).Normalize();
+    anchor = textOrigin_ + Zk_Plane3(origin, x, yAxis).eval(position);
+    y = x.VectorProduct(normal);
+    xOut = x;
+  }
+  const double lineFactor = factor_ > 0.0 ? factor_ : 1.0;
+  ZUNOPoint3D lineStep = y * (1.5 * h) * lineFactor;
+  ZUNOPoint3D charStep = x * (1.5 * h / 2.2);
+  ZUNOPoint3D cursor = anchor, main = anchor, firstBefore = anchor, dualAnchor = anchor;
+  float w = 0.0f;
+
+  const ZUNOString above = GetText(1), after = GetText(3), before = GetText(0), below = GetText(2);
+  // Nothing placed above or before the value yet.
+  bool bare = true;
+  if (!above.isEmpty()) {
+    for (const ZUNOString& line : Lines(above)) {
+      add(line, GetTextHeight(1) / 1.36f, cursor);
+      cursor = cursor + lineStep;
+    }
+    main = cursor + lineStep * 0.5;
+    bare = false;
+  }
+  if (!before.isEmpty()) {
+    const ZUNODynamicArray<ZUNOString> lines = Lines(before);
+    for (int i = 0; i < lines.GetSize(); ++i) {
+      add(lines[i], GetTextHeight(0) / 1.36f, cursor);
+      if (i == 0) firstBefore = cursor;
+      cursor = cursor + lineStep;
+    }
+    // The width of the first line in character steps; none without a height.
+    const double first = lines.IsEmpty() ? 0.0 : Chars(lines[0]);
+    w = h != 0.0f ? static_cast<float>(GetTextHeight(0) * first / (h * 1.36)) : 0.0f;
+    main = firstBefore + charStep * (w + 2.0);
+    bare = false;
+  }
+
+  if (dimType_ == kDimTypeHoleCallout) {
+    if (!paraDimText_.isEmpty()) {
+      const ZUNODynamicArray<ZUNOString> lines = Lines(paraDimText_);
+      main = main - lineStep * (lines.GetSize() * 0.5);
+      for (const ZUNOString& line : lines) {
+        add(line, h, main);
+        main = main + lineStep;
+      }
+      if (!lines.IsEmpty()) firstBefore = firstBefore + charStep * Chars(lines[lines.GetSize() - 1]);
+    }
+  } else {
+    if (!prefixNote_.isEmpty() && !dimensionText_.startsWith(prefixNote_)) dimensionText_ = prefixNote_ + dimensionText_;
+    if (!suffixNote_.isEmpty()) dimensionText_ += suffixNote_;
+    if (!dimensionText_.isEmpty()) {
+      if (!upperAlphaNum_.isEmpty()) dimensionText_ += ZUNOString(" ") + upperAlphaNum_;
+      if (dimType_ == kDimTypeReference) {
+        dimensionText_ = ZUNOString("(") + dimensionText_ + ZUNOString(")");
+        main = main - x * 2.0;
+      }
+      const ZUNOString degree = Symbol(kDegreeRow);
+      switch (chamferDisplayType_) {
+        case 1: dimensionText_ += ZUNOString(" X ") + dimensionText_; break;
+        case 2: dimensionText_ += ZUNOString(" X 45") + degree; break;
+        case 3: dimensionText_ = ZUNOString("45") + degree + ZUNOString(" X ") + dimensionText_; break;
+        default: break;
+      }
+      const int chamfers = static_cast<int>(chamferTexts_.size());
+      for (int i = 0; i < chamfers; ++i) {
+        if (i == 0) {
+          if (chamferSymbolType_ == 1) dimensionText_ = GetChamferText(0) + dimensionText_;
+        } else {
+          const ZUNOString chamfer = GetChamferText(i);
+          if (!chamfer.isEmpty()) add(chamfer, h, main + lineStep * i);
+        }
+      }
+      add(dimensionText_, h, main);
+      dualAnchor = main;
+    }
+  }
+
+  const double valueChars = Chars(dimensionText_);
+  const ZUNOPoint3D upperAt = main - lineStep * 0.5 + charStep * valueChars;
+  const ZUNOPoint3D lowerAt = main + lineStep * 0.5 + charStep * valueChars;
+  const int limitChars = static_cast<int>(lowerLimitText_.length() + upperLimitText_.length());
+  switch (toleranceType_) {
+    case 0:
+    case 2:
+    case 4:
+      cursor = cursor + lineStep;
+      break;
+    case 1:
+    case 3:
+    case 6:
+    case 7:
+      add(upperLimitText_, h, upperAt);
+      add(lowerLimitText_, h, lowerAt);
+      cursor = cursor + lineStep * 1.5;
+      w += static_cast<float>(limitChars / (toleranceType_ == 1 ? 2 : 3));
+      break;
+    case 5:
+      add(lowerLimitText_, h, lowerAt);
+      add(upperLimitText_, h, upperAt);
+      cursor = cursor + lineStep * 1.5;
+      w += static_cast<float>(limitChars / 2);
+      break;
+    default:
+      break;
+  }
+  if (toleranceType_ != -1) bare = false;
+
+  if (!below.isEmpty()) {
+    if (bare) cursor = cursor + lineStep;
+    for (const ZUNOString& line : Lines(below)) {
+      add(line, GetTextHeight(2) / 1.36f, cursor);
+      cursor = cursor + lineStep;
+    }
+  }
+  if (!after.isEmpty()) {
+    firstBefore = firstBefore + charStep * (valueChars + w + 3.0);
+    for (const ZUNOString& line : Lines(after)) {
+      add(line, GetTextHeight(3) / 1.36f, firstBefore);
+      firstBefore = firstBefore + lineStep * 1.5;
+    }
+  }
+  if (dualDim_) AddDualDimText(dualAnchor, charStep, lineStep, static_cast<float>(valueChars + w + 1.0), texts, points);
+  if (!componentName_.isEmpty()) add(componentName_, h, cursor);
+
+  layout.x = xOut;
+  layout.normal = normal;
+  layout.cursor = cursor;
+}
+
+void ZUNOJTAnnotationDimension::AddDualDimText(ZUNOPoint3D& p, ZUNOPoint3D& charStep, ZUNOPoint3D& lineStep,
+                                               float width, PlacedTexts& texts, ZUNODynamicArray<ZUNOPoint3D>& points) {
+  const float h = graphicalTextHeight_;
+  auto add = [&](const ZUNOString& text) {
+    texts.Add(std::make_pair(text, h));
+    points.Add(p);
+  };
+  const double s = Chars(dual_.toleranceType == 7 ? dual_.lower : dual_.upper);
+  const double valueChars = Chars(dual_.value);
+  switch (dual_.placement) {
+    case 0: p = p - charStep * (valueChars + s + 3.0); break;
+    case 1: p = p - lineStep * 1.5; break;
+    case 2: p = p + lineStep * 1.5 - charStep * 0.5; break;
+    case 3: p = p + charStep * width; break;
+    default: break;
+  }
+  switch (dual_.toleranceType) {
+    case 3:
+    case 5: {
+      const bool upperFirst = dual_.toleranceType == 3;
+      if (dual_.placement == 1) p = p - lineStep * 2.0;
+      add(upperFirst ? dual_.upper : dual_.lower);
+      p = p + lineStep * 1.5;
+      add(upperFirst ? dual_.lower : dual_.upper);
+      break;
+    }
+    case 1:
+    case 6:
+    case 7:
+      if (dual_.placement == 1) p = p - lineStep;
+      if (dual_.placement == 2) p = p + lineStep;
+      add(dual_.value);
+      p = p - lineStep + charStep * (valueChars + 1.5);
+      add(dual_.upper);
+      p = p + lineStep * 1.5;
+      add(dual_.lower);
+      break;
+    default:
+      add(dual_.value);
+      break;
+  }
 }

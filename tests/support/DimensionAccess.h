@@ -34,6 +34,20 @@ struct ZUNOJTAnnotationDimensionTestAccess {
   static float GraphicalTextHeight(const D& d) { return d.graphicalTextHeight_; }
   static int TextObjectCount(const D& d) { return static_cast<int>(d.textObjects_.size()); }
   static void SetValue(D& d, double value) { d.value_ = value; }
+  static void SetDual(D& d, int placement, int toleranceType) {
+    d.dual_.placement = placement;
+    d.dual_.toleranceType = toleranceType;
+    d.dualDim_ = true;
+  }
+  static void SetFactor(D& d, double factor) { d.factor_ = factor; }
+  static void SetTextDirection(D& d, const ZUNOPoint3D& direction) { d.textDirection_ = direction; }
+  static void SetTextOrigin(D& d, const ZUNOPoint3D& origin) { d.textOrigin_ = origin; }
+  // The graphical layout of texts, positions, direction, normal and cursor.
+  static D::TextLayout LayOut(D& d, float h, const ZUNOPoint2D& position) {
+    D::TextLayout layout;
+    d.LayOutTexts(h, position, layout);
+    return layout;
+  }
   static ZUNOString Symbol(D& d, const ZUNOString& pmiString) { return d.GetSymbolFromPmiString(pmiString); }
   static int DualUnit(const D& d, ZUNOString name) { return d.GetDualDimUnit(name); }
 };
