@@ -430,11 +430,14 @@ void ZUNOJTAnnotationDimension::ProcessDualDim(double value, int placement, ZUNO
 void ZUNOJTAnnotationDimension::ProcessParaDimText(ParaDimRecords& records, int& toleranceDisplay,
                                                    ZUNOString& pmiString) {
   const ZUNOString plusMinus = Symbol(kPlusMinusRow);
-  const ZUNOString zero("0.0"), semicolon(";"), point(".");
+  const ZUNOString zero("0.0"), point(".");
   const ZUNOStrToNumFormatter parse("C");
+  // Built in place: each record only appends (or drops the last ';'), so the
+  // text grows in linear time over all records.
+  std::u16string out = paraDimText_.units();
   for (const auto& record : records) {
     const ZUNOParaDimText& r = record.second;
-    ZUNOString kindZero, valueText, toleranceText, separator;
+    ZUNOString kindZero, valueText, toleranceText;
     bool found = false;
     const int type = r.parameterType;
     for (const auto& entry : r.texts) {
@@ -469,20 +472,23 @@ void ZUNOJTAnnotationDimension::ProcessParaDimText(ParaDimRecords& records, int&
       }
       if (!found) {
         const int dot = text.indexOf(point);
-        if (pmiString.indexOf(dot < 0 ? text : text.substring(0, dot)) >= 0) {
-          found = true;
-          separator = semicolon;
-        }
+        found = pmiString.indexOf(dot < 0 ? text : text.substring(0, dot)) >= 0;
       }
     }
-    if (found && paraDimText_.endsWith(semicolon)) {
-      paraDimText_ = paraDimText_.substring(0, static_cast<int>(paraDimText_.length()) - 1);
-      paraDimText_ += kindZero + valueText + toleranceText + separator;
+    const std::u16string body = (kindZero + valueText + toleranceText).units();
+    if (found && !out.empty() && out.back() == u';') {
+      out.pop_back();
+      out += body;
+      out += u';';
+    } else if (found) {
+      out += u';';
+      out += body;
+      out += u';';
     } else {
-      paraDimText_ += separator + kindZero + valueText + toleranceText + separator;
+      out += body;
     }
   }
-  paraDimText_ = ConvertPMITextMarkup(paraDimText_);
+  paraDimText_ = ConvertPMITextMarkup(ZUNOString(out));
 }
 
 void ZUNOJTAnnotationDimension::TextSpaceCleanup() {
