@@ -9,6 +9,7 @@
 #include "ZUNOJTAnnotationDRF.h"
 #include "ZUNOJTAnnotationDatumRef.h"
 #include "ZUNOJTAnnotationDatumRefBox.h"
+#include "ZUNOJTAnnotationDimension.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationLeader.h"
 #include "ZUNOJTAnnotationNote.h"
@@ -52,6 +53,8 @@ static_assert(sizeof(ZUNOJTAnnotationDRF) == 96, "ZUNOJTAnnotationDRF changed: c
 static_assert(sizeof(ZUNOJTAnnotationDatumRefBox) == 72,
               "ZUNOJTAnnotationDatumRefBox changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTAnnotationDatumRef) == 144, "ZUNOJTAnnotationDatumRef changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationDimension) == 1168,
+              "ZUNOJTAnnotationDimension changed: check its copy constructor");
 #endif
 
 }  // namespace
