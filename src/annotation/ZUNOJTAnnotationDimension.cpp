@@ -56,12 +56,6 @@ ZUNOString WholeNumberText(double n) {
   return Format(n);
 }
 
-double ScalingFactor(int32_t from, int32_t to) {
-  const double a = ZUNOUnitValue::GetMeters(static_cast<ZUNOUnit>(from));
-  const double b = ZUNOUnitValue::GetMeters(static_cast<ZUNOUnit>(to));
-  return a == 0.0 || b == 0.0 ? 1.0 : a / b;
-}
-
 // The lines of a text, split at ';' (empty lines give nothing).
 ZUNODynamicArray<ZUNOString> Lines(const ZUNOString& text) {
   ZUNOStringTokenizer tokens(text, ZUNOString(";"));
@@ -381,13 +375,13 @@ void ZUNOJTAnnotationDimension::ProcessDualDim(double value, int placement, ZUNO
   const int unit = GetDualDimUnit(unitName);
   double v, lo, up;
   if (unit != kDualUnitOther) {
-    v = RoundTo(ScalingFactor(unit_, unit) * value, p);
+    v = RoundTo(ZUNOUnitValue::GetScalingFactor(unit_, unit) * value, p);
     dual_.value = Format(v);
     const bool millimetres = unit == kUnitMillimetre;
     lo = millimetres ? lowerDeviation : lowerDeviation / 1000.0;
     up = millimetres ? upperDeviation : upperDeviation / 1000.0;
   } else {
-    v = std::round(ScalingFactor(unit_, kUnitInch) * value);
+    v = std::round(ZUNOUnitValue::GetScalingFactor(unit_, kUnitInch) * value);
     dual_.value = Format(v) + ZUNOString("\"");
     lo = lowerDeviation / 1000.0;
     up = upperDeviation / 1000.0;
@@ -448,7 +442,7 @@ void ZUNOJTAnnotationDimension::ProcessParaDimText(ParaDimRecords& records, int&
           // Parameter values of these types are shown in whole inches scaled by 1.45.
           double x = 0.0;
           if (!parse.FormatStrToDouble(text, x)) x = 0.0;
-          valueText += WholeNumberText(std::round(x * ScalingFactor(unit_, kUnitInch) * 1.45));
+          valueText += WholeNumberText(std::round(x * ZUNOUnitValue::GetScalingFactor(unit_, kUnitInch) * 1.45));
         } else {
           valueText += WithDecimalComma(text);
         }
