@@ -139,6 +139,15 @@ public:
   // before the suffix note.
   void TextSpaceCleanup();
 
+  // Lays the texts out in the display plane as the note data of visual (h
+  // the text height, position the text start in the plane) and names visual
+  // after the annotation; a name starting with "Checked" also trims visual's
+  // polylines to the leader. The dimension text gets its notes and
+  // decorations, so this runs once. The flag, the number and the two points
+  // are not used. Nothing for an empty handle.
+  void ProcessGraphicalPMI(float h, ZUNOPoint2D& position, bool, double, ZUNOPoint3D, ZUNOPoint3D,
+                           ZUNOJTVisualPMIHandle& visual);
+
 private:
   friend struct ZUNOJTAnnotationDimensionTestAccess;
 

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "PMITextConversions.h"
-#include "ZUNOJTAnnotationDisplay.h"
+#include "PMITextPlane.h"
 #include "ZUNOJTText.h"
+#include "ZUNOJTVisualPMI.h"
 #include "ZUNONumFormatter.h"
 #include "ZUNOUnitValue.h"
 #include "Zk_Def.h"
@@ -494,6 +495,27 @@ void ZUNOJTAnnotationDimension::TextSpaceCleanup() {
   if (suffixNote_.startsWith(blank)) suffixNote_ = suffixNote_.substring(1);
 }
 
+void ZUNOJTAnnotationDimension::ProcessGraphicalPMI(float h, ZUNOPoint2D& position, bool, double, ZUNOPoint3D,
+                                                    ZUNOPoint3D, ZUNOJTVisualPMIHandle& visual) {
+  if (!visual.IsValid()) return;
+  TextLayout layout;
+  LayOutTexts(h, position, layout);
+  ZUNOString name;
+  GetAnnotationName(name);
+  if (name.startsWith(ZUNOString("Checked"))) {
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    visual->GetPolylines(lines);
+    ZUNOPoint3D tail = datumLeaderTail_;
+    ZUNOPoint3D end = layout.cursor + textDirection_ * (h * 0.5);
+    ZUNOPoint3D origin = layout.cursor;
+    int kind = -1;
+    FilterPolyline(tail, 0, stubDirection_, h, end, origin, lines, kind);
+    visual->SetPolylines(lines);
+  }
+  SetLaidOutTexts(*visual, *this, layout.texts, layout.points, layout.x, layout.normal,
+                  static_cast<float>(attributeValue_), colour_, font_);
+}
+
 void ZUNOJTAnnotationDimension::LayOutTexts(float h, const ZUNOPoint2D& position, TextLayout& layout) {
   graphicalTextHeight_ = h;
   PlacedTexts& texts = layout.texts;
@@ -503,20 +525,15 @@ void ZUNOJTAnnotationDimension::LayOutTexts(float h, const ZUNOPoint2D& position
     points.Add(at);
   };
 
-  float plane[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  GetDisplayPlaneInfo(plane);
-  const ZUNOPoint3D origin(plane[0], plane[1], plane[2]);
-  const ZUNOPoint3D xAxis(plane[3], plane[4], plane[5]);
-  const ZUNOPoint3D yAxis(plane[6], plane[7], plane[8]);
-  const Zk_Plane3 displayPlane(origin, xAxis, yAxis);
-  const ZUNOPoint3D normal = displayPlane.normal();
-  ZUNOPoint3D anchor = displayPlane.eval(position) + textOrigin_;
-  ZUNOPoint3D x, y = yAxis, xOut = xAxis;
-  const double dx = textDirection_.GetX(), dy = textDirection_.GetY();
-  const double len = std::sqrt(dx * dx + dy * dy);
-  if (len > Zk_Def::FuzzReal) {
-    x = (displayPlane.GetU() * (dx / len) + displayPlane.GetV() * (dy / len)).Normalize();
-    anchor = textOrigin_ + Zk_Plane3(origin, x, yAxis).eval(position);
+  const PMITextPlane p = MakePMITextPlane(*this);
+  const ZUNOPoint3D& normal = p.normal;
+  ZUNOPoint3D anchor = p.plane.eval(position) + textOrigin_;
+  // Without an in-plane text direction the texts do not advance along the
+  // line (x stays zero), lines step along the display's y direction and the
+  // display's x direction is handed on.
+  ZUNOPoint3D x, y = p.yAxis, xOut = p.xAxis;
+  if (InPlaneTextDirection(p.plane, textDirection_, x)) {
+    anchor = textOrigin_ + Zk_Plane3(p.origin, x, p.yAxis).eval(position);
     y = x.VectorProduct(normal);
     xOut = x;
   }

@@ -145,9 +145,13 @@ void ZUNOJTMetaData::ProcessPMIVisualization() {
           if (auto* frame = dynamic_cast<ZUNOJTAnnotationGDT*>(annotation))
             frame->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
           break;
+        case ZUNOJTAnnotation::kDimension:
+          if (auto* dimension = dynamic_cast<ZUNOJTAnnotationDimension*>(annotation))
+            dimension->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
+          break;
         default:
-          // Dimensions and surface finishes: the base layout (nothing) until
-          // their kinds lay themselves out.
+          // Surface finishes: the base layout (nothing) until their kind lays
+          // itself out.
           annotation->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
           break;
       }
