@@ -3,6 +3,7 @@
 #pragma once
 #include "ZUNODefaultVisualizationPointsArray.h"
 #include "ZUNODynamicArray.h"
+#include "ZUNOJTHandles.h"
 #include "ZUNOJTPMIBaseData.h"
 #include "ZUNOPoint2D.h"
 #include "ZUNOPoint3D.h"
@@ -39,6 +40,7 @@ public:
   void GetPMIVisualPolylines(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& segments) const;
   // The default point without a polyline.
   ZUNOPoint3D GetLeaderDir(ZUNOPoint3D end) const;
+  void ProcessDimesnionArrowDir(ZUNOPoint3D& point, float tolerance, ZUNOJTVisualArrowHandle& arrow) const;
   void FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b, ZUNOPoint3D& origin,
                       int& kind);
 

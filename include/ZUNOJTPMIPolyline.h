@@ -7,6 +7,7 @@
 #include "ZUNODefaultVisualizationPointsArray.h"
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTExport.h"
+#include "ZUNOJTHandles.h"
 #include "ZUNOPoint3D.h"
 
 class ZUNOJTReader;
@@ -34,6 +35,12 @@ public:
   // vertex lies at end within 0.001 per coordinate; the default point when
   // no segment ends there.
   ZUNOPoint3D GetLeaderDir(ZUNOPoint3D end) const;
+  // The arrow's prime direction at point: along the last segment (of two or
+  // more vertices) with an end within tolerance of point, into the segment;
+  // else the way to point from the last segment whose first or last piece
+  // lines up with it (within 0.1). The arrow is left unchanged when no
+  // segment gives a direction or the handle is empty.
+  void ProcessDimesnionArrowDir(ZUNOPoint3D& point, float tolerance, ZUNOJTVisualArrowHandle& arrow) const;
   // Keeps the segments that lead to a and sets origin and kind: kind 4, or 6
   // when bFlag > 0. aFlag -1: origin := first vertex of segment 0, every
   // segment dropped. Otherwise the last segment i with an end within

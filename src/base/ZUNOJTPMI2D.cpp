@@ -35,6 +35,11 @@ ZUNOPoint3D ZUNOJTPMI2D::GetLeaderDir(ZUNOPoint3D end) const {
   return polyline_ ? polyline_->GetLeaderDir(end) : ZUNOPoint3D();
 }
 
+void ZUNOJTPMI2D::ProcessDimesnionArrowDir(ZUNOPoint3D& point, float tolerance,
+                                           ZUNOJTVisualArrowHandle& arrow) const {
+  if (polyline_) polyline_->ProcessDimesnionArrowDir(point, tolerance, arrow);
+}
+
 void ZUNOJTPMI2D::FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b,
                                  ZUNOPoint3D& origin, int& kind) {
   if (polyline_) polyline_->FilterPolyline(a, aFlag, bFlag, tolerance, b, origin, kind);

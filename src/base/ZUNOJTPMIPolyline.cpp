@@ -6,6 +6,7 @@
 
 #include "JTPMILeaderGeometry.h"
 #include "JTPMIReads.h"
+#include "ZUNOJTVisualArrow.h"
 
 namespace {
 constexpr uint64_t kVertexBytes = 12;
@@ -56,6 +57,12 @@ void ZUNOJTPMIPolyline::GetVertexAt(int index, ZUNOPoint3D& point) const {
 }
 
 ZUNOPoint3D ZUNOJTPMIPolyline::GetLeaderDir(ZUNOPoint3D end) const { return jt::pmi::LeaderDir(segments_, end); }
+
+void ZUNOJTPMIPolyline::ProcessDimesnionArrowDir(ZUNOPoint3D& point, float tolerance,
+                                                 ZUNOJTVisualArrowHandle& arrow) const {
+  float dir[3];
+  if (arrow.IsValid() && jt::pmi::DimensionArrowDir(segments_, point, tolerance, dir)) arrow->SetPrimeDir(dir);
+}
 
 void ZUNOJTPMIPolyline::FilterPolyline(ZUNOPoint3D& a, int aFlag, int bFlag, float tolerance, ZUNOPoint3D& b,
                                        ZUNOPoint3D& origin, int& kind) {

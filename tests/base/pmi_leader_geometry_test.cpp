@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "AnnotationAccess.h"
 #include "JTPMILeaderGeometry.h"
 #include "PMIEntityReading.h"
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTPMIPolyline.h"
+#include "ZUNOJTVisualArrow.h"
 
 namespace {
 using P = ZUNOPoint3D;
@@ -133,7 +135,15 @@ TEST(PMILeaderGeometry, DimensionArrowDirection) {
     float dir[3] = {9, 9, 9};
     EXPECT_EQ(jt::pmi::DimensionArrowDir(MakeSegments(c.segments), c.point, c.tolerance, dir), c.found);
     ExpectPoint(P(dir[0], dir[1], dir[2]), c.direction, 1e-6);
+    // The entity's member sets the arrow's prime direction, or leaves it.
+    ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow(0, 0.0f, P(9, 9, 9), 1.0, 1));
+    P point = c.point;
+    EntityWith(c.segments)->ProcessDimesnionArrowDir(point, c.tolerance, arrow);
+    ExpectPoint(ZUNOJTVisualArrowTestAccess::PrimeDir(*arrow), c.direction, 1e-6);
   }
+  ZUNOJTVisualArrowHandle none;
+  P point(10, 0, 0);
+  EntityWith({{{0, 0, 0}, {10, 0, 0}}})->ProcessDimesnionArrowDir(point, 0.01f, none);  // an empty handle: nothing
 }
 
 TEST(PMILeaderGeometry, OriginAtSegmentEnds) {
@@ -246,6 +256,10 @@ TEST(PMILeaderGeometry, RecordWithoutPolyline) {
   record.GetPMIVisualPolylines(segments);
   EXPECT_EQ(segments.GetSize(), 1);
   ExpectPoint(record.GetLeaderDir(P(1, 0, 0)), P());
+  ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow(0, 0.0f, P(9, 9, 9), 1.0, 1));
+  P end(1, 0, 0);
+  record.ProcessDimesnionArrowDir(end, 0.1f, arrow);
+  ExpectPoint(ZUNOJTVisualArrowTestAccess::PrimeDir(*arrow), P(9, 9, 9));
   P a(1, 0, 0), b, origin(4, 4, 4);
   int kind = -5;
   record.FilterPolyline(a, -1, 0, 0.1f, b, origin, kind);
