@@ -31,6 +31,7 @@
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTAnnotation.h"
+#include "ZUNOJTAnnotationDimension.h"
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTAnnotationDRF.h"
 #include "ZUNOJTAnnotationGDT.h"
@@ -525,6 +526,7 @@ void printPMI(ZUNOJTDocument& doc) {
   int annotations = 0, owners = 0, associationTexts = 0;
   int visuals = 0, arrows = 0, noteTexts = 0;
   std::map<int, int> visualTypes;
+  std::vector<std::string> dimensionLines;
   std::map<int, int> types, annotationTypes;
   std::vector<std::string> fcfLines;
   const bool opened = reader && reader->GetBinaryBuffer();
@@ -564,6 +566,7 @@ void printPMI(ZUNOJTDocument& doc) {
     associationTexts += static_cast<int>(meta.propertyNames.size());
     ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
     visuals += meta.GetJTVisualPMIEntities(visual);
+    std::map<int, std::string> textsByID;  // note texts joined by " | ", by mechanical ID
     for (const ZUNOJTVisualPMIHandle& v : visual) {
       if (!v.IsValid()) continue;
       ++visualTypes[v->GetPMIType()];
@@ -575,6 +578,24 @@ void printPMI(ZUNOJTDocument& doc) {
       ZUNOString font;
       v->GetNoteData(texts, points, x, normal, value, colour, font);
       noteTexts += texts.GetSize();
+      std::string& joined = textsByID[v->GetMechanicalID()];
+      for (const ZUNOJTVisualPMI::NoteText& t : texts) joined += (joined.empty() ? "" : " | ") + t.first.toUTF8();
+    }
+    for (int k = 0; k < meta.GetAnnotationViewCount(); ++k) {
+      ZUNOJTAnnotationView* view = nullptr;
+      meta.GetAnnotationViewAt(k, view);
+      ZUNOJTAnnotationHandle annotation;
+      if (!view || view->GetAnnotionAt(0, annotation) != 0u) continue;
+      const auto* d = dynamic_cast<const ZUNOJTAnnotationDimension*>(annotation.get());
+      if (!d) continue;
+      const auto found = textsByID.find(d->GetAnnotationId());
+      const std::string texts = found == textsByID.end() || found->second.empty() ? "-" : found->second;
+      char line[512];
+      std::snprintf(line, sizeof line,
+                    "pmi_dimension: id=%d dimtype=%d subtype=%d tolerance=%d value=%.15g lower=%.15g upper=%.15g texts=",
+                    d->GetAnnotationId(), static_cast<int>(d->GetDimType()), static_cast<int>(d->GetDimSubType()),
+                    d->GetDimToleranceType(), d->GetDimValue(), d->GetTolLowerLimit(), d->GetTolUpperLimit());
+      dimensionLines.push_back(line + texts);
     }
   }
   if (opened) reader->ReleaseBinaryBuffer();
@@ -599,6 +620,7 @@ void printPMI(ZUNOJTDocument& doc) {
   std::printf("pmi_arrows: %d\n", arrows);
   std::printf("pmi_note_texts: %d\n", noteTexts);
   for (const std::string& line : fcfLines) std::printf("pmi_fcf: %s\n", line.c_str());
+  for (const std::string& line : dimensionLines) std::printf("%s\n", line.c_str());
 }
 
 void printEvents() {

@@ -211,11 +211,10 @@ pmiw::Element PMIPartElement() {
   return pmi;
 }
 
-// The file of f with one PMI segment holding the PMI Manager element pmi.
-std::vector<uint8_t> WithPMISegment(SceneFile& f, const pmiw::Element& pmi) {
+// The file of f with one PMI segment holding the PMI Manager element body.
+std::vector<uint8_t> WithPMISegment(SceneFile& f, const ByteWriter& body) {
   // The element: its length from the object type on, the type, the body.
   ByteWriter element;
-  const ByteWriter& body = pmi.bytes();
   element.i32(16 + static_cast<int32_t>(body.size()));  // element length
   const _GUID& type = jt::kPMIManagerMetaDataGuid;
   element.u32(type.Data1).u16(type.Data2).u16(type.Data3);  // object type
@@ -232,7 +231,7 @@ std::vector<uint8_t> PMIPartFile() {
   SceneFile f(10, 3);
   f.Partition(1, u"", {2});
   f.Add(NodeKind::Part, 2).Name(u"Bracket");
-  return WithPMISegment(f, PMIPartElement());
+  return WithPMISegment(f, PMIPartElement().bytes());
 }
 
 // Writes the part file into dir, checks that `jthost --pmi` exits 0 with the
@@ -331,13 +330,34 @@ std::vector<uint8_t> FCFPartFile() {
       .entities({frame(single, true), frame(comma, true), frame(composite, true), frame({}, false)})
       .noPolygons()
       .cadTags({{0, 1, 2, 3}, 1, {1, 1, 1, 1}, {401, 402, 403, 404}, {}});
-  return WithPMISegment(f, pmi);
+  return WithPMISegment(f, pmi.bytes());
 }
 
 TEST(HostProgram, FCFPartGolden) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   ExpectPMIGolden(dir, "plate.jt", FCFPartFile(), "part_fcf.txt");
+}
+
+// Five dimension entities (IDs 10 to 50), each but the last with one 2D text:
+// the lines name each dimension's value, limits and the texts laid out for it.
+TEST(HostProgram, PMIDimensionsGolden) {
+  pmiw::Fixture f;
+  f.entities = {
+      pmiw::Kind(130, {{u"value", u"10"}, {u"units", u"1"}, {u"toleranceDisplay", u"0"}, {u"lowerDelta", u"-0.1"},
+                       {u"upperDelta", u"0.2"}, {u"precision", u"0"}, {u"tolerancePrecision", u"1"}}),
+      pmiw::Kind(130, {{u"value", u"12"}, {u"precision", u"1"}, {u"style", u"0"}}),
+      pmiw::Kind(781, {{u"type", u"2"}, {u"value", u"0.5"}, {u"precision", u"2"}}),
+      pmiw::Kind(783, {{u"value", u"25.4"}, {u"precision", u"1"}, {u"units", u"1"}, {u"dualPlacement", u"0"},
+                       {u"dualUnits", u"inches"}, {u"dualPrecision", u"2"}}),
+      pmiw::Kind(130, {}, false),
+  };
+  SceneFile file(10, 3);
+  file.Partition(1, u"", {2});
+  file.Add(NodeKind::Part, 2).Name(u"Bracket");
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  ExpectPMIGolden(dir, "dimensions.jt", WithPMISegment(file, pmiw::ElementOf(f)), "part_pmi_dimensions.txt");
 }
 
 // The user-property and PMI lines on sample files: each expected line is in

@@ -77,6 +77,12 @@ foreach(f ${files})
   if(NOT fcf_lines EQUAL count_4)
     message(FATAL_ERROR "${f}: ${fcf_lines} pmi_fcf lines for ${count_4} feature control frames\n${out}")
   endif()
+  # One pmi_dimension line per dimension annotation.
+  string(REGEX MATCHALL "\npmi_dimension: " lines "${out}")
+  list(LENGTH lines dimensions)
+  if(NOT dimensions EQUAL count_0)
+    message(FATAL_ERROR "${f}: ${dimensions} pmi_dimension lines for ${count_0} dimensions\n${out}")
+  endif()
   # Graphical PMI: at most one per entity, none without annotations, and
   # none at all with the switch set.
   string(REGEX MATCH "\npmi_generic_entities: ([0-9]+)" _ "${out}")
