@@ -4,8 +4,9 @@
 // The reader never moves outside its data, nothing escapes the reads, and
 // the records are walked through their accessors afterwards: every entity
 // of the six kinds has one view with its annotation, and the leader
-// geometry runs over every polyline; the graphical PMI never outnumbers the
-// entities and hands out every arrow and text it holds.
+// geometry (a dimension arrow's direction included) runs over every
+// polyline; the graphical PMI never outnumbers the entities and hands out
+// every arrow and text it holds.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "ZUNOJTPMIPolyline.h"
 #include "ZUNOJTProperty.h"
 #include "ZUNOJTReaderMemory.h"
+#include "ZUNOJTVisualArrow.h"
 #include "ZUNOJTVisualPMI.h"
 
 namespace {
@@ -58,6 +60,8 @@ void Walk(ZUNOJTMetaData& m) {
       }
       float dir[3];
       (void)jt::pmi::DimensionArrowDir(segments, head, 0.01f, dir);
+      ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow());
+      e->ProcessDimesnionArrowDir(head, 0.01f, arrow);
       (void)e->GetLeaderDir(head);
     }
   }
