@@ -47,7 +47,8 @@ ZUNOString ValueText(double value) {
 
 // x rounded to d decimal digits, halves away from zero. A d far outside the
 // range of doubles gives inf or NaN, which every caller formats as such.
-double RoundTo(double x, int d) { return std::round(x * std::pow(10.0, d)) * std::pow(10.0, -d); }
+// The exponent is negated as a double: -d of the least int is not an int.
+double RoundTo(double x, int d) { return std::round(x * std::pow(10.0, d)) * std::pow(10.0, -static_cast<double>(d)); }
 
 // The whole number n as an integer text when it has one; otherwise (outside
 // the 64-bit range, or NaN) its floating-point text.

@@ -223,9 +223,9 @@ void ZUNOJTMetaData::ProcessDimensionProperties(ZUNOJTGenericEntity*& entity, ZU
                                     : ZUNOJTAnnotationDimension::kDimTypeOrdinary);
   if (d.toleranceDisplay == -1) DecideToleranceTypeUsing_PMI_String(d.toleranceDisplay, d.pmiString);
   dimension->SetDimValueAndTolLimits(d.toleranceDisplay, d.value, d.lowerDeviation, d.upperDeviation);
-  dimension->SetDimValuePrecision(std::pow(10.0, -d.precision));
+  dimension->SetDimValuePrecision(std::pow(10.0, -static_cast<double>(d.precision)));
   dimension->SetDimSubType(d.type);
-  dimension->SetPrecision(std::pow(10.0, -d.tolerancePrecision));
+  dimension->SetPrecision(std::pow(10.0, -static_cast<double>(d.tolerancePrecision)));
   dimension->ProcessDimText();
   dimension->SetComponentName(d.displayName);
   dimension->SetDatumLeaderTail(d.terminator);

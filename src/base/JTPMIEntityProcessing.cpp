@@ -99,7 +99,8 @@ void ZUNOJTMetaData::GetZUNOPoint3DFromString(ZUNOString text, ZUNOPoint3D& poin
 }
 
 void ZUNOJTMetaData::RoundValueToPrecision(double& value, int& precision) {
-  value = std::round(value * std::pow(10.0, precision)) * std::pow(10.0, -precision);
+  // Negated as a double: a precision of the least int has no int negation.
+  value = std::round(value * std::pow(10.0, precision)) * std::pow(10.0, -static_cast<double>(precision));
 }
 
 void ZUNOJTMetaData::DecideToleranceTypeUsing_PMI_String(int& toleranceType, ZUNOString& pmiString) {

@@ -13,6 +13,7 @@
 #include "ZUNOJTAnnotationDimension.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTText.h"
+#include "ZUNOJTVisualPMI.h"
 
 namespace {
 using Access = ZUNOJTAnnotationDimensionTestAccess;
@@ -270,4 +271,45 @@ TEST(DimensionLayout, ZeroHeightStaysFinite) {
   Dim bare(1, ZUNOJTAnnotation::kDimension, ZUNOString());
   Access::DimensionText(bare) = ZUNOString("7");
   for (const Placed& p : LayOut(bare)) EXPECT_EQ(p.at, ZUNOPoint3D(0, 0, 0));
+}
+
+// The graphical pass hands the laid-out texts and the name to the visual PMI;
+// a name starting with "Checked" (case-sensitive) trims its polylines to the
+// leader: a segment with no end near the leader tail (0,0,0) is dropped.
+TEST(DimensionLayout, GraphicalPassAndCheckedFilter) {
+  for (const char* name : {"Checked 1", "checked 1"}) {
+    SCOPED_TRACE(name);
+    auto d = PlanarDim("5");
+    d->SetAnnotationName(ZUNOString(name));
+    ZUNOJTVisualPMIHandle visual(new ZUNOJTVisualPMI());
+    ZUNODefaultVisualizationPointsArrayHandle far(new ZUNODefaultVisualizationPointsArray());
+    far->AddPoint(100, 100, 0);
+    far->AddPoint(200, 100, 0);
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    lines.Add(far);
+    visual->SetPolylines(lines);
+    ZUNOPoint2D start(10, 20);
+    d->ProcessGraphicalPMI(kH, start, false, 0.0, ZUNOPoint3D(), ZUNOPoint3D(), visual);
+    EXPECT_EQ(visual->GetDisplayName().toUTF8(), name);
+    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+    ZUNODynamicArray<ZUNOPoint3D> points;
+    float x[3], normal[3], value = 0;
+    RGBA colour;
+    ZUNOString font;
+    visual->GetNoteData(texts, points, x, normal, value, colour, font);
+    ASSERT_EQ(texts.GetSize(), 1);
+    EXPECT_EQ(texts[0].first.toUTF8(), "5");
+    EXPECT_EQ(points[0], kAnchor);
+    EXPECT_EQ(x[0], 1.0f);
+    EXPECT_EQ(normal[2], 1.0f);
+    lines.Clear();
+    visual->GetPolylines(lines);
+    EXPECT_EQ(lines.GetSize(), name[0] == 'C' ? 0 : 1);
+  }
+  // Without a visual PMI nothing happens (and the text is not decorated).
+  auto d = PlanarDim("5");
+  ZUNOJTVisualPMIHandle none;
+  ZUNOPoint2D start(10, 20);
+  d->ProcessGraphicalPMI(kH, start, false, 0.0, ZUNOPoint3D(), ZUNOPoint3D(), none);
+  EXPECT_EQ(Access::GraphicalTextHeight(*d), 0.0f);
 }

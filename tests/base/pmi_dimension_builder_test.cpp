@@ -350,6 +350,9 @@ TEST(DimensionBuilder, HostileValues) {
       {"huge value", {{u"value", u"1e308"}, {u"precision", u"0"}}, "1e+308,0"},
       {"huge parameter", {{u"units", u"1"}, {u"ParameterDimension[0].parameter", u"5"},
                           {u"ParameterDimension[0].value", u"1e300"}}, ""},
+      // The least int has no int negation: the exponent is negated as a double.
+      {"precision of the least int", {{u"value", u"10"}, {u"precision", u"-2147483648"},
+                                      {u"tolerancePrecision", u"-2147483648"}}, "nan,0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
