@@ -49,6 +49,9 @@ struct ZUNOJTMetaDataTestAccess {
     const ZUNODynamicArray<int>* ids = m.modelViewAnnotationIds_.Lookup(modelViewID);
     return ids ? ids->std() : std::vector<int>();
   }
+  static void ProcessDimensionProperties(ZUNOJTMetaData& m, ZUNOJTGenericEntity* entity, ZUNOJTAnnotation* annotation) {
+    m.ProcessDimensionProperties(entity, annotation);
+  }
   static void DecideToleranceType(ZUNOJTMetaData& m, int& type, ZUNOString text) {
     m.DecideToleranceTypeUsing_PMI_String(type, text);
   }
