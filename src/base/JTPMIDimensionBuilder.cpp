@@ -2,7 +2,6 @@
 // entity is dispatched by its key (the "DimensionText[", "Leader[" and
 // "ParameterDimension[" groups, then the plain keys); the closing steps then
 // derive value, limits, texts, display, arrows and view in a fixed order.
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -37,25 +36,15 @@ struct DimensionValues {
   int units = 0, type = -1, precision = -1, tolerancePrecision = -1, toleranceDisplay = -1, style = -1;
   int linearPlacement = -1, stubDirection = -1, chamferSymbolType = 0, chamferDisplayType = 0;
   int dualPlacement = -1, dualPrecision = 0, dualTolerancePrecision = 0;
-  ZUNOString dualUnits, deviation, grade, displayName, font, pmiString;
-  double spaceFactor = 0.0, lineFactor = 0.0;
-  RGBA colour{FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX};
-  ZUNOPoint3D origin, xAxis, zAxis, textOrigin, textDirection, terminator, leaderHead;
+  ZUNOString dualUnits, deviation, grade, displayName, pmiString;
+  double spaceFactor = 0.0;
+  ZUNOJTMetaData::TextKeys text;  // display plane, text origin and direction, line factor, font, colour
+  ZUNOPoint3D terminator, leaderHead;
   LeaderSlot leaders[2];
   ZUNOJTAnnotationDimension::ParaDimRecords records;
 };
 
-const ZUNOStrToNumFormatter& Parser() {
-  static const ZUNOStrToNumFormatter parse("C");
-  return parse;
-}
-
-// target := the value's number; unchanged when the value is none.
-void ReadDouble(const ZUNOString& value, double& target) { Parser().FormatStrToDouble(value, target); }
-void ReadInt(const ZUNOString& value, int& target) {
-  int32_t v = 0;
-  if (Parser().FormatStrToInt32_t(value, v)) target = v;
-}
+using jt::pmi::ReadNumber;
 
 ZUNOString Token(const ZUNOStringTokenizer& tokens, int index) {
   ZUNOString token;
@@ -69,15 +58,16 @@ int BracketIndex(const ZUNOStringTokenizer& tokens, int index, int absent) {
   return value;
 }
 
-// Four hexadecimal pairs after the first two characters ("0x"): alpha,
-// blue, green, red, each 0 to 255; a pair that does not parse gives 0.
-RGBA ReadColour(const ZUNOString& value) {
+// Four pairs after the first two characters ("0x"), each read by strtol base
+// 16: alpha, blue, green, red, 0 to 255; a pair that does not parse, or is
+// missing, gives 0, and a pair cut short by the end keeps its one digit.
+void ReadColour(const ZUNOString& value, RGBA& colour) {
   float pairs[4];
   for (int i = 0; i < 4; ++i) {
     const std::string pair = value.substring(2 + 2 * i, 4 + 2 * i).toUTF8();
     pairs[i] = static_cast<float>(std::strtol(pair.c_str(), nullptr, 16));
   }
-  return RGBA{pairs[3], pairs[2], pairs[1], pairs[0]};
+  colour = RGBA{pairs[3], pairs[2], pairs[1], pairs[0]};
 }
 }  // namespace
 
@@ -116,7 +106,7 @@ void ZUNOJTMetaData::ProcessDimensionProperties(ZUNOJTGenericEntity*& entity, ZU
         dimension->SetDimTextPosition(BracketIndex(t, 0, -1), value);
       } else if (last == ZUNOString("textHeight")) {
         double height = 0.0;
-        ReadDouble(value, height);
+        ReadNumber(value, height);
         dimension->SetDimTextHeight(BracketIndex(t, 0, -1), static_cast<float>(height));
       }
     }
@@ -127,10 +117,10 @@ void ZUNOJTMetaData::ProcessDimensionProperties(ZUNOJTGenericEntity*& entity, ZU
       if (slot == 0 || slot == 1) {
         LeaderSlot& leader = d.leaders[slot];
         const ZUNOString last = Token(t, t.CountTokens() - 1);
-        if (last == ZUNOString("arrowAngle")) ReadDouble(value, leader.arrowAngle);
-        else if (last == ZUNOString("arrowLength")) ReadDouble(value, leader.arrowLength);
-        else if (last == ZUNOString("arrowType")) ReadInt(value, leader.arrowType);
-        else if (last == ZUNOString("arrowPlacement")) ReadInt(value, leader.arrowPlacement);
+        if (last == ZUNOString("arrowAngle")) ReadNumber(value, leader.arrowAngle);
+        else if (last == ZUNOString("arrowLength")) ReadNumber(value, leader.arrowLength);
+        else if (last == ZUNOString("arrowType")) ReadNumber(value, leader.arrowType);
+        else if (last == ZUNOString("arrowPlacement")) ReadNumber(value, leader.arrowPlacement);
         else if (last == ZUNOString("terminator")) GetZUNOPoint3DFromString(value, leader.terminator);
       }
     }
@@ -147,16 +137,17 @@ void ZUNOJTMetaData::ProcessDimensionProperties(ZUNOJTGenericEntity*& entity, ZU
       const ZUNONumFormatter format("C");
       if (last == ZUNOString("value") || last == ZUNOString("upperDelta") || last == ZUNOString("lowerDelta")) {
         double number = 0.0;
-        ReadDouble(value, number);
+        ReadNumber(value, number);
         const int textKey = last == ZUNOString("value") ? -1 : last == ZUNOString("upperDelta") ? -2 : -3;
         record.texts.Insert(textKey, format.FormatDouble(number));
         if (textKey == -2) record.kinds.emplace(-2, 4);
         if (textKey == -3) record.kinds.emplace(-3, 5);
       } else if (last == ZUNOString("parameter")) {
-        ReadInt(value, record.parameterType);
+        ReadNumber(value, record.parameterType);
       } else if (last == ZUNOString("position")) {
+        static const ZUNOStrToNumFormatter parse("C");
         int32_t kind = 0;
-        if (Parser().FormatStrToInt32_t(value, kind)) record.kinds.emplace(BracketIndex(t, 1, -1), kind);
+        if (parse.FormatStrToInt32_t(value, kind)) record.kinds.emplace(BracketIndex(t, 1, -1), kind);
       } else if (last == kString && n > 3) {
         const int textKey = Token(t, n - 3) == ZUNOString("ValueText") ? -1 : BracketIndex(t, n - 4, -1);
         record.texts.Insert(textKey, value);
@@ -165,47 +156,45 @@ void ZUNOJTMetaData::ProcessDimensionProperties(ZUNOJTGenericEntity*& entity, ZU
     }
 
     // Plain keys: the first test that matches takes the property.
-    if (key == ZUNOString("value")) ReadDouble(value, d.value);
-    else if (key == ZUNOString("units")) ReadInt(value, d.units);
-    else if (key == ZUNOString("dualPlacement")) ReadInt(value, d.dualPlacement);
+    if (key == ZUNOString("value")) ReadNumber(value, d.value);
+    else if (key == ZUNOString("units")) ReadNumber(value, d.units);
+    else if (key == ZUNOString("dualPlacement")) ReadNumber(value, d.dualPlacement);
     else if (key == ZUNOString("dualUnits")) d.dualUnits = value;
-    else if (key == ZUNOString("dualPrecision")) ReadInt(value, d.dualPrecision);
-    else if (key == ZUNOString("dualTolerancePrecision")) ReadInt(value, d.dualTolerancePrecision);
-    else if (key == ZUNOString("type")) ReadInt(value, d.type);
-    else if (key == ZUNOString("lowerDelta")) ReadDouble(value, d.lowerDeviation);
-    else if (key == ZUNOString("upperDelta")) ReadDouble(value, d.upperDeviation);
-    else if (key == ZUNOString("precision")) ReadInt(value, d.precision);
-    else if (key == ZUNOString("tolerancePrecision")) ReadInt(value, d.tolerancePrecision);
-    else if (key == ZUNOString("toleranceDisplay")) ReadInt(value, d.toleranceDisplay);
-    else if (key == ZUNOString("style")) ReadInt(value, d.style);
-    else if (key == ZUNOString("linearPlacement")) ReadInt(value, d.linearPlacement);
+    else if (key == ZUNOString("dualPrecision")) ReadNumber(value, d.dualPrecision);
+    else if (key == ZUNOString("dualTolerancePrecision")) ReadNumber(value, d.dualTolerancePrecision);
+    else if (key == ZUNOString("type")) ReadNumber(value, d.type);
+    else if (key == ZUNOString("lowerDelta")) ReadNumber(value, d.lowerDeviation);
+    else if (key == ZUNOString("upperDelta")) ReadNumber(value, d.upperDeviation);
+    else if (key == ZUNOString("precision")) ReadNumber(value, d.precision);
+    else if (key == ZUNOString("tolerancePrecision")) ReadNumber(value, d.tolerancePrecision);
+    else if (key == ZUNOString("toleranceDisplay")) ReadNumber(value, d.toleranceDisplay);
+    else if (key == ZUNOString("style")) ReadNumber(value, d.style);
+    else if (key == ZUNOString("linearPlacement")) ReadNumber(value, d.linearPlacement);
     else if (key == ZUNOString("deviation")) d.deviation = value;
     else if (key == ZUNOString("grade")) d.grade = value;
-    else if (key == ZUNOString("chamferSymbolType")) ReadInt(value, d.chamferSymbolType);
-    else if (key == ZUNOString("chamferDisplayType")) ReadInt(value, d.chamferDisplayType);
+    else if (key == ZUNOString("chamferSymbolType")) ReadNumber(value, d.chamferSymbolType);
+    else if (key == ZUNOString("chamferDisplayType")) ReadNumber(value, d.chamferDisplayType);
     else if (key.startsWith(ZUNOString("ChamferSymbol")) && key.endsWith(kString)) {
       ZUNOString text = value;
       dimension->AddChemferText(BracketIndex(ZUNOStringTokenizer(key, kDot), 1, 0), text);
     } else if (key == ZUNOString("CAD_PMI_STRING")) d.pmiString = value;
     else if (key == ZUNOString("Description")) SetJTAnnotationName(value, annotation);
     else if (key.endsWith(ZUNOString(".terminator"))) GetZUNOPoint3DFromString(value, d.terminator);
-    else if (key.endsWith(ZUNOString(".origin"))) GetZUNOPoint3DFromString(value, d.origin);
-    else if (key.endsWith(ZUNOString(".xaxis"))) GetZUNOPoint3DFromString(value, d.xAxis);
-    else if (key.endsWith(ZUNOString(".zaxis"))) GetZUNOPoint3DFromString(value, d.zAxis);
-    else if (key == ZUNOString("textOrigin") && !value.isEmpty()) GetZUNOPoint3DFromString(value, d.textOrigin);
-    else if (key.endsWith(ZUNOString("textDirection"))) GetZUNOPoint3DFromString(value, d.textDirection);
-    else if (key.endsWith(ZUNOString("spaceFactor"))) ReadDouble(value, d.spaceFactor);
+    // The shared text keys stand between ".terminator" and "spaceFactor" in
+    // the table, "textColour" last; no key matches one of them and one of
+    // the keys after them. The colour's pairs are read as strtol reads them.
+    else if (key == ZUNOString("textColour")) ReadColour(value, d.text.colour);
+    else if (ReadTextProperty(key, value, d.text)) continue;
+    else if (key.endsWith(ZUNOString("spaceFactor"))) ReadNumber(value, d.spaceFactor);
     else if (key.endsWith(ZUNOString("angleNumerator"))) continue;
     else if (key.endsWith(ZUNOString(".displayName"))) d.displayName = value;
-    else if (key == ZUNOString("lineFactor")) ReadDouble(value, d.lineFactor);
-    else if (key == ZUNOString("font")) d.font = value;
-    else if (key.endsWith(ZUNOString(".stubDirection"))) ReadInt(value, d.stubDirection);
-    else if (key == ZUNOString("textColour")) d.colour = ReadColour(value);
+    else if (key.endsWith(ZUNOString(".stubDirection"))) ReadNumber(value, d.stubDirection);
   }
 
   entity->GetLeaderHeadPoint(d.leaderHead);
   ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, d.origin, d.textOrigin, d.xAxis, d.zAxis, d.leaderHead, d.terminator, entity);
+  ProcessDisplayInformation(display, d.text.origin, d.text.textOrigin, d.text.xAxis, d.text.zAxis, d.leaderHead,
+                            d.terminator, entity);
   annotation->SetAnnotationDisplay(display);
   if (d.type == 2) {
     d.value *= kDegreesPerRadian;
@@ -238,7 +227,8 @@ void ZUNOJTMetaData::ProcessDimensionProperties(ZUNOJTGenericEntity*& entity, ZU
   if (d.linearPlacement == 3) dimension->SetSuffixNote(d.style, d.pmiString);
   else dimension->SetPrefixNote(d.style, d.pmiString);
   dimension->SetUpperAplhaNumVal(d.deviation + d.grade);
-  dimension->SetTextAttributes(d.textOrigin, d.textDirection, d.spaceFactor, d.colour, d.font, d.lineFactor);
+  dimension->SetTextAttributes(d.text.textOrigin, d.text.textDirection, d.spaceFactor, d.text.colour, d.text.font,
+                               d.text.lineFactor);
   dimension->TextSpaceCleanup();
 
   const ZUNOPoint3D leaderDirection = entity->GetLeaderDir(d.terminator);
