@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "DimensionAccess.h"
+#include "PMIReadBack.h"
 #include "ZUNOJTAnnotationDimension.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTText.h"
-#include "ZUNOJTVisualPMI.h"
 
 namespace {
 using Access = ZUNOJTAnnotationDimensionTestAccess;
@@ -291,17 +291,12 @@ TEST(DimensionLayout, GraphicalPassAndCheckedFilter) {
     ZUNOPoint2D start(10, 20);
     d->ProcessGraphicalPMI(kH, start, false, 0.0, ZUNOPoint3D(), ZUNOPoint3D(), visual);
     EXPECT_EQ(visual->GetDisplayName().toUTF8(), name);
-    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
-    ZUNODynamicArray<ZUNOPoint3D> points;
-    float x[3], normal[3], value = 0;
-    RGBA colour;
-    ZUNOString font;
-    visual->GetNoteData(texts, points, x, normal, value, colour, font);
-    ASSERT_EQ(texts.GetSize(), 1);
-    EXPECT_EQ(texts[0].first.toUTF8(), "5");
-    EXPECT_EQ(points[0], kAnchor);
-    EXPECT_EQ(x[0], 1.0f);
-    EXPECT_EQ(normal[2], 1.0f);
+    const VisualNoteData note = NoteDataOf(visual);
+    ASSERT_EQ(note.texts.GetSize(), 1);
+    EXPECT_EQ(note.texts[0].first.toUTF8(), "5");
+    EXPECT_EQ(note.points[0], kAnchor);
+    EXPECT_EQ(note.x[0], 1.0f);
+    EXPECT_EQ(note.normal[2], 1.0f);
     lines.Clear();
     visual->GetPolylines(lines);
     EXPECT_EQ(lines.GetSize(), name[0] == 'C' ? 0 : 1);
