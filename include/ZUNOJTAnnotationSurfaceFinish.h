@@ -9,6 +9,7 @@
 // reported, and any text is safe as a parameter.
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTTypes.h"
@@ -19,6 +20,9 @@ public:
   enum ObtentionType : int32_t { kObtentionType1 = 1, kObtentionType2 = 2, kObtentionType3 = 3 };
   enum ApplicabilityType : int32_t { kApplicabilityType1 = 1, kApplicabilityType3 = 3 };
   static constexpr unsigned int kFieldCount = 8;
+  // Note data of a layout: each text with its height, and the point it starts at.
+  using NoteTexts = ZUNODynamicArray<std::pair<ZUNOString, float>>;
+  using NotePoints = ZUNODynamicArray<ZUNOPoint3D>;
 
   ZUNOJTAnnotationSurfaceFinish(int id, AnnotationType type, const ZUNOString& name);
   ZUNOJTAnnotationSurfaceFinish(const ZUNOJTAnnotationSurfaceFinish& other);
@@ -63,6 +67,14 @@ private:
   // Unit of a file unit code: 0 metres, 1 millimetres, 2 inches, else 0.
   static ZUNOUnit GetUnit(int code);
   void ProcessToleranceTextData(ZUNOString& lowerText, ZUNOString& upperText);
+  // The layout of ProcessGraphicalPMI: appends the symbol texts of the
+  // standard, then the value and tolerance texts, and gives the direction the
+  // texts run in and the plane normal. Keeps h as the graphical text height.
+  void LayOutTexts(float h, const ZUNOPoint2D& position, NoteTexts& texts, NotePoints& points,
+                   ZUNOPoint3D& noteDirection, ZUNOPoint3D& normal);
+  // Appends the value and tolerance texts around the anchor.
+  void ProcessTolGraphicalPMI(ZUNOPoint3D& anchor, ZUNOPoint3D& lineStep, ZUNOPoint3D& charStep, NoteTexts& texts,
+                              NotePoints& points);
 
   ZUNOString parameters_[kFieldCount];
   ObtentionType obtention_ = kObtentionType1;

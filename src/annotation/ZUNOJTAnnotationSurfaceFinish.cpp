@@ -1,14 +1,28 @@
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 
 #include <cfloat>
+#include <cmath>
 
 #include "PMITextConversions.h"
 #include "ZUNONumFormatter.h"
 #include "ZUNOUnitValue.h"
+#include "Zk_Def.h"
+#include "Zk_Plane3.h"
 
 namespace {
-// Symbol row of the plus-minus sign (column 0).
+// Symbol rows (column 0) of the plus-minus sign and the perpendicularity sign.
 constexpr int kPlusMinusRow = 3;
+constexpr int kPerpendicularRow = 76;
+
+double Chars(const ZUNOString& text) { return static_cast<double>(text.length()); }
+
+// The lay text as drawn: "Perpendicular" becomes its symbol.
+ZUNOString ShownLay(const ZUNOString& text) {
+  if (text != ZUNOString("Perpendicular")) return text;
+  ZUNOString symbol;
+  PMICharToString(kPerpendicularRow, 0, symbol);
+  return symbol;
+}
 }  // namespace
 
 ZUNOJTAnnotationSurfaceFinish::ZUNOJTAnnotationSurfaceFinish(int id, AnnotationType type, const ZUNOString& name)
@@ -184,6 +198,191 @@ void ZUNOJTAnnotationSurfaceFinish::ProcessToleranceTextData(ZUNOString& lowerTe
       toleranceText2_ = lowerText;
       break;
     default:
+      break;
+  }
+}
+
+void ZUNOJTAnnotationSurfaceFinish::LayOutTexts(float h, const ZUNOPoint2D& position, NoteTexts& texts,
+                                                NotePoints& points, ZUNOPoint3D& noteDirection,
+                                                ZUNOPoint3D& normal) {
+  graphicalTextHeight_ = h;
+  float plane[9] = {};
+  GetDisplayPlaneInfo(plane);
+  const ZUNOPoint3D origin(plane[0], plane[1], plane[2]);
+  const ZUNOPoint3D xAxis(plane[3], plane[4], plane[5]);
+  const ZUNOPoint3D yAxis(plane[6], plane[7], plane[8]);
+  const Zk_Plane3 displayPlane(origin, xAxis, yAxis);
+  normal = displayPlane.normal();
+  ZUNOPoint3D s = textOrigin_ + displayPlane.eval(position);
+
+  // X runs along the text, Y from one line to the next.
+  ZUNOPoint3D x, y;
+  const double dx = textDirection_.GetX(), dy = textDirection_.GetY();
+  const double len = std::sqrt(dx * dx + dy * dy);
+  if (std::fabs(len) > Zk_Def::FuzzReal) {
+    x = displayPlane.GetV() * (dy / len) + displayPlane.GetU() * (dx / len);
+    x.Normalize();
+    const Zk_Plane3 textPlane(origin, x, yAxis);
+    s = textOrigin_ + textPlane.eval(position);
+    y = x.VectorProduct(normal);
+    noteDirection = x;
+  } else {
+    y = yAxis;
+    noteDirection = xAxis;
+  }
+  const double height = h;
+  const double lineFactor = lineFactor_ > 0.0 ? lineFactor_ : 1.0;
+  ZUNOPoint3D line = y * (1.25 * height) * lineFactor;
+  ZUNOPoint3D step = x * (1.5 * height / 2.2);
+
+  auto add = [&](const ZUNOString& text, const ZUNOPoint3D& at) {
+    texts.Add(std::make_pair(text, h));
+    points.Add(at);
+  };
+  const ZUNOString* p = parameters_;
+  const ZUNOString lay = ShownLay(p[6]);
+  const ZUNOString blanks("    ");
+  ZUNOPoint3D anchor;
+  ZUNOString t2;
+  switch (standardType_) {
+    case 0:
+      s = s + line;
+      if (!p[0].isEmpty()) add(p[0], s);
+      if (!p[1].isEmpty()) {
+        add(p[1], s + line);
+        s = s + line + step * (Chars(p[1]) + 5);
+      }
+      if (!p[4].isEmpty()) add(ZUNOString("=") + p[4], s);
+      anchor = s + line - step * 7.0;
+      add(lay + ZUNOString(" ") + p[5], s + line);
+      s = s + line;
+      break;
+    case 1:
+      s = s - line;
+      if (!p[3].isEmpty()) {
+        add(p[3], s - line);
+        s = s - line;
+      }
+      if (!p[0].isEmpty()) add(p[0] + blanks, s - step * (Chars(p[0]) + 3.0));
+      t2 = p[4];
+      if (!p[5].isEmpty()) t2 = t2 + ZUNOString("/") + p[5];
+      if (!t2.isEmpty()) {
+        add(t2, s + line);
+        s = s + line;
+      }
+      anchor = s + line - step * 7.0;
+      add(lay, s + line);
+      s = s + line;
+      break;
+    case 2:
+    case 4:
+    case 5:
+      if (standardType_ == 5) s = s - step * 1.5;
+      if (!p[0].isEmpty()) {
+        t2 = p[0] + blanks;
+        if (!t2.isEmpty()) add(t2 + p[3], s);
+      }
+      t2 = ZUNOString();
+      if (!p[1].isEmpty())
+        t2 = p[1] + blanks;
+      else if (standardType_ == 5)
+        s = s + step * 7.0;
+      if (!p[7].isEmpty()) t2 = t2 + p[7] + ZUNOString("/");
+      if (!t2.isEmpty()) {
+        add(t2 + p[4], s + line);
+        s = s + line;
+      }
+      anchor = s + line;
+      s = s + step * (Chars(p[2]) + 5.5);
+      add(lay + p[5], s + line);
+      s = s + line;
+      break;
+    case 6:
+      s = s - line;
+      if (!p[3].isEmpty()) add(p[3], s);
+      if (!p[0].isEmpty()) {
+        add(p[0], s + line);
+        s = s + line;
+      }
+      anchor = s + line - step * (Chars(p[2]) + 5.5);
+      add(lay + p[1], s + line);
+      s = s + line;
+      break;
+    case 7:
+      if (!p[3].isEmpty()) {
+        add(p[3], s - line);
+        s = s - line;
+      }
+      if (!p[0].isEmpty()) {
+        add(p[0], s + line);
+        s = s + line;
+      }
+      if (!p[6].isEmpty()) {
+        add(lay, s + line);
+        s = s + line;
+      }
+      t2 = ShownLay(p[4]);
+      if (!p[5].isEmpty())
+        add(t2 + p[5], s + line);
+      else
+        add(t2, s - step * Chars(t2));
+      return;  // no value or tolerance texts for this standard
+    case 8:
+      if (!p[3].isEmpty()) {
+        add(p[3], s - line);
+        s = s - line;
+      }
+      if (!p[4].isEmpty()) {
+        add(p[4], s + line);
+        s = s + line;
+      }
+      anchor = s + line - step * (Chars(p[2]) + 7);
+      s = s - step * Chars(lay);
+      add(lay + p[5], s + line);
+      break;
+    default:
+      break;
+  }
+  ProcessTolGraphicalPMI(anchor, line, step, texts, points);
+}
+
+void ZUNOJTAnnotationSurfaceFinish::ProcessTolGraphicalPMI(ZUNOPoint3D& anchor, ZUNOPoint3D& lineStep,
+                                                           ZUNOPoint3D& charStep, NoteTexts& texts,
+                                                           NotePoints& points) {
+  auto add = [&](const ZUNOString& text, const ZUNOPoint3D& at) {
+    texts.Add(std::make_pair(text, graphicalTextHeight_));
+    points.Add(at);
+  };
+  const ZUNOString& value = parameters_[2];
+  const ZUNOString& t1 = toleranceText1_;
+  const ZUNOString& t2 = toleranceText2_;
+  const double c1 = Chars(t1);
+  switch (toleranceType_) {
+    case 0:
+    case 2:
+      add(t1, anchor - charStep * c1);
+      break;
+    case 1: {
+      const ZUNOPoint3D a1 = anchor + lineStep - charStep * c1;
+      add(value, a1);
+      const ZUNOPoint3D a2 = a1 + charStep * Chars(value);
+      add(t1, a2 + lineStep * 0.75);
+      add(t2, a2 - charStep * 0.75);
+      break;
+    }
+    case 3:
+      add(t1, anchor - lineStep * 0.5 - charStep * c1);
+      add(t2, anchor + lineStep * 0.5 - charStep * c1);
+      break;
+    case 4:
+      add(value + t1, anchor - charStep * c1);
+      break;
+    case 5:
+      add(t2, anchor - lineStep * 0.5 - charStep * c1);
+      add(t1, anchor + lineStep * 0.5 - charStep * c1);
+      break;
+    default:
+      add(value, anchor);
       break;
   }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SurfaceFinishAccess.h"
+#include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 
 namespace {
@@ -268,4 +269,210 @@ TEST(SurfaceFinish, TextAttributesAndCopy) {
   EXPECT_EQ(U8(Access::Font(*copy)), "Arial");
   EXPECT_EQ(Access::LineFactor(*copy), 1.5);
   EXPECT_EQ(Access::TextValue(*copy), 4.5);
+}
+
+namespace {
+// Display plane: origin 0, x (1,0,0), y (0,1,0); normal (0,0,1).
+void GiveDisplay(SF& s) {
+  const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  ZUNOJTAnnotationDisplayHandle display(
+      new ZUNOJTAnnotationDisplay(plane, ZUNOPoint2D(), 0.0, 0.0, ZUNODynamicArray<ZUNOJTAnnotationLeaderHandle>()));
+  s.SetAnnotationDisplay(display);
+}
+
+void SetText(SF& s, const ZUNOPoint3D& origin, const ZUNOPoint3D& direction, double lineFactor) {
+  RGBA colour{1, 2, 3, 4};
+  ZUNOString font;
+  s.SetTextAttributes(origin, direction, 0.0, colour, font, lineFactor);
+}
+
+struct Placed {
+  std::string text;
+  ZUNOPoint3D at;
+};
+
+void ExpectNear(const ZUNOPoint3D& got, const ZUNOPoint3D& want, const std::string& what) {
+  EXPECT_NEAR(got.GetX(), want.GetX(), 1e-6) << what;
+  EXPECT_NEAR(got.GetY(), want.GetY(), 1e-6) << what;
+  EXPECT_NEAR(got.GetZ(), want.GetZ(), 1e-6) << what;
+}
+
+void ExpectLayout(const SF::NoteTexts& texts, const SF::NotePoints& points, const std::vector<Placed>& want,
+                  float h) {
+  ASSERT_EQ(texts.GetSize(), static_cast<int>(want.size()));
+  ASSERT_EQ(points.GetSize(), texts.GetSize());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const int k = static_cast<int>(i);
+    EXPECT_EQ(texts[k].first.toUTF8(), want[i].text) << "text " << i;
+    EXPECT_EQ(texts[k].second, h) << "height " << i;
+    ExpectNear(points[k], want[i].at, "point " + std::to_string(i) + " (" + want[i].text + ")");
+  }
+}
+
+const char* const kPerp = "\u27c2";
+}  // namespace
+
+TEST(SurfaceFinishLayout, ByStandard) {
+  // Text direction (1,0,0) in the plane: X = (1,0,0), lines step along
+  // X x N = (0,-1,0). h = 2.2 and line factor 0: L = 2.75 Y, W = 1.5 X.
+  const ZUNOPoint3D L(0, -2.75, 0), W(1.5, 0, 0), O;
+  const std::string perp = kPerp;
+  struct Case {
+    const char* name;
+    int standard;
+    const char* slots[8];
+    int toleranceType;
+    const char* t1;
+    const char* t2;
+    std::vector<Placed> want;
+  };
+  const Case kCases[] = {
+      {"standard 0, the worked example",
+       0,
+       {"a", "bb", "0.5", "", "c", "d", "M", ""},
+       -1,
+       "",
+       "",
+       {{"a", L}, {"bb", L * 2}, {"=c", L * 2 + W * 7}, {"M d", L * 3 + W * 7}, {"0.5", L * 3}}},
+      {"standard 1",
+       1,
+       {"a", "", "", "w", "s", "r", "M", ""},
+       0,
+       "1,4 - 1,7",
+       "",
+       {{"w", L * -2}, {"a    ", L * -2 - W * 4}, {"s/r", L * -1}, {"M", O}, {"1,4 - 1,7", W * -16}}},
+      {"standard 2",
+       2,
+       {"a", "bb", "1.5", "w", "s", "r", "M", "c"},
+       3,
+       " 1,7",
+       " 1,4",
+       {{"a    w", O},
+        {"bb    c/s", L},
+        {"Mr", L * 2 + W * 8.5},
+        {" 1,7", L * 1.5 - W * 4},
+        {" 1,4", L * 2.5 - W * 4}}},
+      {"standard 4 as 2",
+       4,
+       {"a", "bb", "1.5", "w", "s", "r", "M", "c"},
+       3,
+       " 1,7",
+       " 1,4",
+       {{"a    w", O},
+        {"bb    c/s", L},
+        {"Mr", L * 2 + W * 8.5},
+        {" 1,7", L * 1.5 - W * 4},
+        {" 1,4", L * 2.5 - W * 4}}},
+      {"standard 2, slot 3 without slot 0",
+       2,
+       {"", "", "", "w", "", "", "", ""},
+       -1,
+       "",
+       "",
+       {{"", L + W * 5.5}, {"", L}}},
+      {"standard 5",
+       5,
+       {"a", "", "1.5", "w", "s", "r", "M", "c"},
+       4,
+       "\u00b10,2",
+       "-0,1",
+       {{"a    w", W * -1.5}, {"c/s", L + W * 5.5}, {"Mr", L * 2 + W * 14}, {"1.5\u00b10,2", L * 2 + W * 1.5}}},
+      {"standard 6",
+       6,
+       {"a", "d", "1.5", "h", "", "", "Perpendicular", ""},
+       5,
+       "1,7",
+       "1,4",
+       {{"h", L * -1}, {"a", O}, {perp + "d", L}, {"1,4", L * 0.5 - W * 11.5}, {"1,7", L * 1.5 - W * 11.5}}},
+      {"standard 7, lay in slot 4",
+       7,
+       {"a", "", "1.5", "c", "Perpendicular", "", "", ""},
+       0,
+       "1,4 - 1,7",
+       "",
+       {{"c", L * -1}, {"a", O}, {perp, W * -1}}},
+      {"standard 7, lay in slot 6",
+       7,
+       {"a", "", "", "", "x4", "r", "Perpendicular", ""},
+       1,
+       "--0,1",
+       "+0,2",
+       {{"a", L}, {perp, L * 2}, {"x4r", L * 3}}},
+      {"standard 8",
+       8,
+       {"", "b", "1.5", "h", "a", "d", "Perpendicular", ""},
+       1,
+       "--0,1",
+       "+0,2",
+       {{"h", L * -1},
+        {"a", O},
+        {perp + "d", L - W},
+        {"1.5", L * 2 - W * 15},
+        {"--0,1", L * 2.75 - W * 12},
+        {"+0,2", L * 2 - W * 12.75}}},
+      {"standard 3", 3, {"a", "b", "", "", "", "", "M", ""}, 2, "1,7 - 1,4", "", {{"1,7 - 1,4", W * -9}}},
+      {"standard -1", -1, {"a", "", "0.5", "", "", "", "", ""}, -1, "", "", {{"0.5", O}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ZUNOJTAnnotationSurfaceFinishHandle s = Make();
+    GiveDisplay(*s);
+    SetText(*s, ZUNOPoint3D(), ZUNOPoint3D(1, 0, 0), 0.0);
+    Access::SetLayoutState(*s, c.standard, c.slots, c.toleranceType, c.t1, c.t2);
+    SF::NoteTexts texts;
+    SF::NotePoints points;
+    ZUNOPoint3D direction, normal;
+    Access::LayOut(*s, 2.2f, ZUNOPoint2D(), texts, points, direction, normal);
+    ExpectLayout(texts, points, c.want, 2.2f);
+    EXPECT_EQ(direction, ZUNOPoint3D(1, 0, 0));
+    EXPECT_EQ(normal, ZUNOPoint3D(0, 0, 1));
+    EXPECT_EQ(Access::GraphicalTextHeight(*s), 2.2f);
+  }
+}
+
+TEST(SurfaceFinishLayout, ZeroTextDirectionAndStartPoint) {
+  // No text direction: W = 0, lines step along the display's y direction and
+  // the texts run along its x direction. The start point is the text origin
+  // plus the plane's point at the position.
+  const char* const slots[8] = {"a", "bb", "0.5", "", "c", "d", "M", ""};
+  ZUNOJTAnnotationSurfaceFinishHandle s = Make();
+  GiveDisplay(*s);
+  SetText(*s, ZUNOPoint3D(10, 20, 5), ZUNOPoint3D(0, 0, 7), 0.0);
+  Access::SetLayoutState(*s, 0, slots, -1, "", "");
+  SF::NoteTexts texts;
+  SF::NotePoints points;
+  ZUNOPoint3D direction, normal;
+  Access::LayOut(*s, 2.2f, ZUNOPoint2D(1, 2), texts, points, direction, normal);
+  const ZUNOPoint3D S0(11, 22, 5), L(0, 2.75, 0);
+  ExpectLayout(texts, points,
+               {{"a", S0 + L}, {"bb", S0 + L * 2}, {"=c", S0 + L * 2}, {"M d", S0 + L * 3}, {"0.5", S0 + L * 3}},
+               2.2f);
+  EXPECT_EQ(direction, ZUNOPoint3D(1, 0, 0));
+  EXPECT_EQ(normal, ZUNOPoint3D(0, 0, 1));
+}
+
+TEST(SurfaceFinishLayout, LineFactorHeightAndNoDisplay) {
+  // Line factor 2 doubles the line step; h = 4.4 doubles both steps.
+  const char* const slots[8] = {"a", "bb", "", "", "", "", "", ""};
+  ZUNOJTAnnotationSurfaceFinishHandle s = Make();
+  GiveDisplay(*s);
+  SetText(*s, ZUNOPoint3D(), ZUNOPoint3D(3, 0, 0), 2.0);
+  Access::SetLayoutState(*s, 0, slots, -1, "", "");
+  SF::NoteTexts texts;
+  SF::NotePoints points;
+  ZUNOPoint3D direction, normal;
+  Access::LayOut(*s, 4.4f, ZUNOPoint2D(), texts, points, direction, normal);
+  const ZUNOPoint3D L(0, -11.0, 0), W(3.0, 0, 0);
+  ExpectLayout(texts, points, {{"a", L}, {"bb", L * 2}, {" ", L * 3 + W * 7}, {"", L * 3}}, 4.4f);
+
+  // Without a display the plane is all zero: every text at the text origin.
+  ZUNOJTAnnotationSurfaceFinishHandle t = Make();
+  SetText(*t, ZUNOPoint3D(1, 2, 3), ZUNOPoint3D(1, 0, 0), 0.0);
+  Access::SetLayoutState(*t, 0, slots, -1, "", "");
+  SF::NoteTexts tt;
+  SF::NotePoints tp;
+  Access::LayOut(*t, 2.2f, ZUNOPoint2D(5, 5), tt, tp, direction, normal);
+  const ZUNOPoint3D origin(1, 2, 3);
+  ExpectLayout(tt, tp, {{"a", origin}, {"bb", origin}, {" ", origin}, {"", origin}}, 2.2f);
+  EXPECT_EQ(normal, ZUNOPoint3D());
 }

@@ -17,6 +17,19 @@ struct ZUNOJTAnnotationSurfaceFinishTestAccess {
   static const ZUNOString& Font(const SF& s) { return s.font_; }
   static double LineFactor(const SF& s) { return s.lineFactor_; }
   static float GraphicalTextHeight(const SF& s) { return s.graphicalTextHeight_; }
+  // Slots, standard and tolerance as the layout finds them.
+  static void SetLayoutState(SF& s, int standard, const char* const slots[8], int toleranceType, const char* first,
+                             const char* second) {
+    for (int i = 0; i < 8; ++i) s.parameters_[i] = ZUNOString::FromUTF8(slots[i]);
+    s.standardType_ = standard;
+    s.toleranceType_ = toleranceType;
+    s.toleranceText1_ = ZUNOString::FromUTF8(first);
+    s.toleranceText2_ = ZUNOString::FromUTF8(second);
+  }
+  static void LayOut(SF& s, float h, const ZUNOPoint2D& position, SF::NoteTexts& texts, SF::NotePoints& points,
+                     ZUNOPoint3D& direction, ZUNOPoint3D& normal) {
+    s.LayOutTexts(h, position, texts, points, direction, normal);
+  }
   static void ProcessToleranceTextData(SF& s, int type, ZUNOString lower, ZUNOString upper) {
     s.SetToleranceType(type);
     s.ProcessToleranceTextData(lower, upper);
