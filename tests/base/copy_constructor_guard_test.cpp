@@ -14,6 +14,7 @@
 #include "ZUNOJTAnnotationLeader.h"
 #include "ZUNOJTAnnotationNote.h"
 #include "ZUNOJTAnnotationToleranceCompartment.h"
+#include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTMultiProcStruct.h"
 #include "ZUNOJTOccurrenceData.h"
@@ -55,6 +56,8 @@ static_assert(sizeof(ZUNOJTAnnotationDatumRefBox) == 72,
 static_assert(sizeof(ZUNOJTAnnotationDatumRef) == 144, "ZUNOJTAnnotationDatumRef changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTAnnotationDimension) == 1168,
               "ZUNOJTAnnotationDimension changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTAnnotationSurfaceFinish) == 608,
+              "ZUNOJTAnnotationSurfaceFinish changed: check its copy constructor");
 #endif
 
 }  // namespace
