@@ -148,9 +148,7 @@ ZUNOUnit ZUNOJTAnnotationSurfaceFinish::GetUnit(int code) {
 }
 
 void ZUNOJTAnnotationSurfaceFinish::SetValueAndTolLimits(int toleranceType, double lower, double upper, int unitCode) {
-  const double from = ZUNOUnitValue::GetMeters(GetUnit(unitCode));
-  const double to = ZUNOUnitValue::GetMeters(ZUNOUnitMeter);
-  const double factor = from == 0.0 || to == 0.0 ? 1.0 : from / to;
+  const double factor = ZUNOUnitValue::GetScalingFactor(GetUnit(unitCode), ZUNOUnitMeter);
   lower *= factor;
   upper *= factor;
 
