@@ -9,10 +9,10 @@
 // reported, and any text is safe as a parameter.
 #pragma once
 #include <cstdint>
-#include <utility>
 
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTTypes.h"
+#include "ZUNOJTVisualPMI.h"
 #include "ZUNOUnit.h"
 
 class ZUNOJT_EXPORT ZUNOJTAnnotationSurfaceFinish : public ZUNOJTAnnotation {
@@ -21,7 +21,7 @@ public:
   enum ApplicabilityType : int32_t { kApplicabilityType1 = 1, kApplicabilityType3 = 3 };
   static constexpr unsigned int kFieldCount = 8;
   // Note data of a layout: each text with its height, and the point it starts at.
-  using NoteTexts = ZUNODynamicArray<std::pair<ZUNOString, float>>;
+  using NoteTexts = ZUNODynamicArray<ZUNOJTVisualPMI::NoteText>;
   using NotePoints = ZUNODynamicArray<ZUNOPoint3D>;
 
   ZUNOJTAnnotationSurfaceFinish(int id, AnnotationType type, const ZUNOString& name);
@@ -56,6 +56,13 @@ public:
   // to both limits for types 0, 2, 3 and 5, and writes the tolerance texts
   // (decimal commas). Otherwise nothing changes.
   void SetValueAndTolLimits(int toleranceType, double lower, double upper, int unitCode);
+
+  // Lays the symbol texts out around the text start at position (by
+  // standard), then the value and tolerance texts, as note data of visual
+  // named after the annotation; every text is h high. The flag, the value and
+  // the two points are not used by this kind.
+  void ProcessGraphicalPMI(float h, ZUNOPoint2D& position, bool flag, double value, ZUNOPoint3D first,
+                           ZUNOPoint3D second, ZUNOJTVisualPMIHandle& visual);
 
 private:
   friend struct ZUNOJTAnnotationSurfaceFinishTestAccess;

@@ -32,6 +32,7 @@
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTAnnotation.h"
 #include "ZUNOJTAnnotationDimension.h"
+#include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTAnnotationDRF.h"
 #include "ZUNOJTAnnotationGDT.h"
@@ -517,6 +518,42 @@ std::string fcfLine(const ZUNOJTMetaData& meta, const ZUNOJTAnnotationGDT& gdt) 
          " label=" + pmiText(label) + " frame=" + pmiText(frame);
 }
 
+// One line per surface finish of meta, in annotation-view order: its ID,
+// obtention and applicability, its eight parameter slots and the note texts
+// of the visual PMI with its ID ("-" when there are none).
+void surfaceFinishLines(const ZUNOJTMetaData& meta, const ZUNODynamicArray<ZUNOJTVisualPMIHandle>& visual,
+                        std::vector<std::string>& lines) {
+  for (int k = 0; k < meta.GetAnnotationViewCount(); ++k) {
+    ZUNOJTAnnotationView* view = nullptr;
+    meta.GetAnnotationViewAt(k, view);
+    ZUNOJTAnnotationHandle annotation;
+    if (!view || view->GetAnnotionAt(0, annotation) != 0u || !annotation.IsValid()) continue;
+    if (annotation->GetAnnotationType() != ZUNOJTAnnotation::kSurfaceFinish) continue;
+    const auto& finish = static_cast<const ZUNOJTAnnotationSurfaceFinish&>(*annotation);
+    const int id = finish.GetAnnotationId();
+    std::string line = "id=" + std::to_string(id) + " obtention=" + std::to_string(finish.GetObtentionType()) +
+                       " applicability=" + std::to_string(finish.GetApplicabilityType()) + " params=";
+    for (int slot = 0; slot < static_cast<int>(ZUNOJTAnnotationSurfaceFinish::kFieldCount); ++slot) {
+      ZUNOString parameter;
+      finish.GetSurfaceFinParameter(slot, parameter);
+      line += (slot ? "|" : "") + parameter.toUTF8();
+    }
+    std::string texts;
+    int count = 0;
+    for (const ZUNOJTVisualPMIHandle& v : visual) {
+      if (!v.IsValid() || v->GetMechanicalID() != id) continue;
+      ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> note;
+      ZUNODynamicArray<ZUNOPoint3D> points;
+      float x[3], normal[3], value = 0;
+      RGBA colour;
+      ZUNOString font;
+      v->GetNoteData(note, points, x, normal, value, colour, font);
+      for (const ZUNOJTVisualPMI::NoteText& t : note) texts += (count++ ? " | " : "") + t.first.toUTF8();
+    }
+    lines.push_back(line + " texts=" + (count ? texts : "-"));
+  }
+}
+
 // Reads the first element of every PMI (3) and meta-data (4) segment, in
 // table order, into a fresh meta-data object, whatever the file's version.
 void printPMI(ZUNOJTDocument& doc) {
@@ -529,6 +566,7 @@ void printPMI(ZUNOJTDocument& doc) {
   std::vector<std::string> dimensionLines;
   std::map<int, int> types, annotationTypes;
   std::vector<std::string> fcfLines;
+  std::vector<std::string> surfaceFinishes;
   const bool opened = reader && reader->GetBinaryBuffer();
   for (int i = 0; toc && i < toc->GetEntryCount(); ++i) {
     int type = 0;
@@ -567,6 +605,7 @@ void printPMI(ZUNOJTDocument& doc) {
     ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
     visuals += meta.GetJTVisualPMIEntities(visual);
     std::map<int, std::string> textsByID;  // note texts joined by " | ", by mechanical ID
+    surfaceFinishLines(meta, visual, surfaceFinishes);
     for (const ZUNOJTVisualPMIHandle& v : visual) {
       if (!v.IsValid()) continue;
       ++visualTypes[v->GetPMIType()];
@@ -621,6 +660,7 @@ void printPMI(ZUNOJTDocument& doc) {
   std::printf("pmi_note_texts: %d\n", noteTexts);
   for (const std::string& line : fcfLines) std::printf("pmi_fcf: %s\n", line.c_str());
   for (const std::string& line : dimensionLines) std::printf("%s\n", line.c_str());
+  for (const std::string& line : surfaceFinishes) std::printf("pmi_surface_finish: %s\n", line.c_str());
 }
 
 void printEvents() {

@@ -1,12 +1,12 @@
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 
 #include <cfloat>
-#include <cmath>
 
 #include "PMITextConversions.h"
+#include "PMITextPlane.h"
 #include "ZUNONumFormatter.h"
+#include "ZUNOJTVisualPMI.h"
 #include "ZUNOUnitValue.h"
-#include "Zk_Def.h"
 #include "Zk_Plane3.h"
 
 namespace {
@@ -200,33 +200,33 @@ void ZUNOJTAnnotationSurfaceFinish::ProcessToleranceTextData(ZUNOString& lowerTe
   }
 }
 
+void ZUNOJTAnnotationSurfaceFinish::ProcessGraphicalPMI(float textHeight, ZUNOPoint2D& position, bool, double,
+                                                        ZUNOPoint3D, ZUNOPoint3D, ZUNOJTVisualPMIHandle& visual) {
+  if (!visual.IsValid()) return;
+  NoteTexts texts;
+  NotePoints points;
+  ZUNOPoint3D direction, normal;
+  LayOutTexts(textHeight, position, texts, points, direction, normal);
+  SetLaidOutTexts(*visual, *this, texts, points, direction, normal, static_cast<float>(textValue_), colour_, font_);
+}
+
 void ZUNOJTAnnotationSurfaceFinish::LayOutTexts(float h, const ZUNOPoint2D& position, NoteTexts& texts,
                                                 NotePoints& points, ZUNOPoint3D& noteDirection,
                                                 ZUNOPoint3D& normal) {
   graphicalTextHeight_ = h;
-  float plane[9] = {};
-  GetDisplayPlaneInfo(plane);
-  const ZUNOPoint3D origin(plane[0], plane[1], plane[2]);
-  const ZUNOPoint3D xAxis(plane[3], plane[4], plane[5]);
-  const ZUNOPoint3D yAxis(plane[6], plane[7], plane[8]);
-  const Zk_Plane3 displayPlane(origin, xAxis, yAxis);
-  normal = displayPlane.normal();
-  ZUNOPoint3D s = textOrigin_ + displayPlane.eval(position);
+  const PMITextPlane display = MakePMITextPlane(*this);
+  normal = display.normal;
+  ZUNOPoint3D s = textOrigin_ + display.plane.eval(position);
 
-  // X runs along the text, Y from one line to the next.
-  ZUNOPoint3D x, y;
-  const double dx = textDirection_.GetX(), dy = textDirection_.GetY();
-  const double len = std::sqrt(dx * dx + dy * dy);
-  if (std::fabs(len) > Zk_Def::FuzzReal) {
-    x = displayPlane.GetV() * (dy / len) + displayPlane.GetU() * (dx / len);
-    x.Normalize();
-    const Zk_Plane3 textPlane(origin, x, yAxis);
+  // X runs along the text, Y from one line to the next; without an in-plane
+  // text direction X stays zero, so the texts of a line share their start.
+  ZUNOPoint3D x, y = display.yAxis;
+  noteDirection = display.xAxis;
+  if (InPlaneTextDirection(display.plane, textDirection_, x)) {
+    const Zk_Plane3 textPlane(display.origin, x, display.yAxis);
     s = textOrigin_ + textPlane.eval(position);
     y = x.VectorProduct(normal);
     noteDirection = x;
-  } else {
-    y = yAxis;
-    noteDirection = xAxis;
   }
   const double height = h;
   const double lineFactor = lineFactor_ > 0.0 ? lineFactor_ : 1.0;

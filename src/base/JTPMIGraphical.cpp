@@ -149,9 +149,12 @@ void ZUNOJTMetaData::ProcessPMIVisualization() {
           if (auto* dimension = dynamic_cast<ZUNOJTAnnotationDimension*>(annotation))
             dimension->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
           break;
+        case ZUNOJTAnnotation::kSurfaceFinish:
+          if (auto* finish = dynamic_cast<ZUNOJTAnnotationSurfaceFinish*>(annotation))
+            finish->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
+          break;
         default:
-          // Surface finishes: the base layout (nothing) until their kind lays
-          // itself out.
+          // The base layout (nothing): every kind above has its own.
           annotation->ProcessGraphicalPMI(h, start, false, 0.0, first, second, visual);
           break;
       }

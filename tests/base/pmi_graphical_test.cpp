@@ -221,8 +221,9 @@ TEST(GraphicalPMI, HeadDirectionByType) {
 
 // Every entity's height is divided by 1.36 and stored back; each entity
 // with an annotation gets one visual PMI in entity order, with its
-// polylines, ID and type; the note, datum target and feature control frame
-// lay their texts out.
+// polylines, ID and type; the note, datum target, feature control frame
+// and surface finish lay their texts out (a surface finish without
+// properties shows its empty value text).
 TEST(GraphicalPMI, OneVisualPerAnnotatedEntity) {
   std::vector<Entity> entities = {
       Kind(256, {{u"Text[0].Item[0].string", u"N"}}),                    // 10 note
@@ -248,7 +249,7 @@ TEST(GraphicalPMI, OneVisualPerAnnotatedEntity) {
   const auto visuals = Visuals(m);
   const int ids[] = {10, 20, 40, 50, 60, 70, 80, 90};
   const int types[] = {1, 0, 2, 3, 4, 8, 1, 1};
-  const int texts[] = {1, 0, 1, 2, 1, 0, 0, 0};
+  const int texts[] = {1, 0, 1, 2, 1, 1, 0, 0};
   ASSERT_EQ(visuals.size(), 8u);
   for (size_t i = 0; i < visuals.size(); ++i) {
     SCOPED_TRACE(i);

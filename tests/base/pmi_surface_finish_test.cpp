@@ -7,14 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "AnnotationAccess.h"
 #include "JTFormatConstants.h"
 #include "PMIElementWriter.h"
+#include "PMIFixtures.h"
+#include "PMIReadBack.h"
 #include "SurfaceFinishAccess.h"
 #include "TestReaders.h"
 #include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTMetaData.h"
+#include "ZUNOJTVisualArrow.h"
+#include "ZUNOJTVisualPMI.h"
 
 namespace {
 using SF = ZUNOJTAnnotationSurfaceFinish;
@@ -160,7 +165,7 @@ TEST(SurfaceFinishProperties, NameTextAttributesAndDisplay) {
                            {u"plane.origin", u"10 20 30"}, {u"plane.xaxis", u"1 0 0"},
                            {u"plane.zaxis", u"0 0 1"}},
                           0),
-                   Finish({{u"textColour", u"0x8"}, {u"lineFactor", u"x"}, {u"textOrigin", u"1 2"}})});
+                   Finish({{u"textColour", u"0x80"}, {u"lineFactor", u"x"}, {u"textOrigin", u"1 2"}})});
   ASSERT_EQ(m.GetAnnotationViewCount(), 2);
   SF* s = ViewFinish(m, 0);
   ASSERT_NE(s, nullptr);
@@ -186,8 +191,103 @@ TEST(SurfaceFinishProperties, NameTextAttributesAndDisplay) {
   SF* t = ViewFinish(m, 1);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(Name(*t), "");
-  EXPECT_EQ(SFAccess::Colour(*t).alpha, 8.0f);
+  EXPECT_EQ(SFAccess::Colour(*t).alpha, 128.0f);
   EXPECT_EQ(SFAccess::Colour(*t).red, 0.0f);
   EXPECT_EQ(SFAccess::LineFactor(*t), 0.0);
   EXPECT_EQ(SFAccess::TextOrigin(*t), ZUNOPoint3D());
+}
+
+// One arrow from leader slot 0 (type, angle, length, placement) ending at the
+// terminator; slot 1 values are read but unused, slots past 1 are ignored.
+TEST(SurfaceFinishProperties, OneArrowFromLeaderSlot0) {
+  const struct {
+    const char* name;
+    Props properties;
+    int type, placement;
+    double length;
+    float halfAngle;
+    ZUNOPoint3D end;
+  } kCases[] = {
+      {"no leader keys", {}, 0, 1, 0.0, 0.0f, ZUNOPoint3D()},
+      {"slot 0",
+       {{u"Leader[0].arrowType", u"2"}, {u"Leader[0].arrowAngle", u"30"}, {u"Leader[0].arrowLength", u"4"},
+        {u"Leader[0].arrowPlacement", u"3"}, {u"Leader[0].terminator", u"1 2 3"}},
+       2, 3, 4.0, 15.0f, ZUNOPoint3D(1, 2, 3)},
+      {"slot 1 unused, slot 2 ignored",
+       {{u"Leader[1].arrowType", u"7"}, {u"Leader[2].arrowType", u"7"}, {u"Leader[2].arrowLength", u"9"}}, 0, 1,
+       0.0, 0.0f, ZUNOPoint3D()},
+      {"no bracket index is slot 0", {{u"Leader[].arrowType", u"18"}, {u"Leader[x].arrowLength", u"2"}}, 18, 1, 2.0,
+       0.0f, ZUNOPoint3D()},
+      {"unparsable values keep their start", {{u"Leader[0].arrowType", u"two"}, {u"Leader[0].terminator", u"1 x"}},
+       0, 1, 0.0, 0.0f, ZUNOPoint3D()},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ZUNOJTMetaData m;
+    ReadFinishes(m, {Finish(c.properties)});
+    SF* s = ViewFinish(m, 0);
+    ASSERT_NE(s, nullptr);
+    ZUNODynamicArray<ZUNOJTVisualArrowHandle> arrows;
+    s->GetArrowHeadData(arrows);
+    ASSERT_EQ(arrows.GetSize(), 1);
+    const ZUNOJTVisualArrow& a = *arrows[0];
+    EXPECT_EQ(a.GetArrowType(), c.type);
+    EXPECT_EQ(ZUNOJTVisualArrowTestAccess::Placement(a), c.placement);
+    EXPECT_EQ(ZUNOJTVisualArrowTestAccess::Length(a), c.length);
+    EXPECT_EQ(ZUNOJTVisualArrowTestAccess::HalfAngle(a), c.halfAngle);
+    EXPECT_EQ(ZUNOJTVisualArrowTestAccess::LeaderEnd(a), c.end);
+  }
+}
+
+// The graphical pass lays a read surface finish out in its display plane.
+// Plane: origin 0, x (1,0,0), z (0,0,1), so y (0,1,0) and normal (0,0,1);
+// text origin (10,20,0), text start (1,2): S0 = (11,22,0). Text direction
+// (1,0,0): X = (1,0,0), Y = X x N = (0,-1,0). Height 2.2 x 1.36 stored gives
+// h = 2.2: L = (0,-2.75,0), W = (1.5,0,0). Standard 0 with slots a, bb,
+// 0.5, -, c, d, M: a at S0 + L, bb at S0 + 2L, "=c" at S0 + 2L + 7W, "M d"
+// at S0 + 3L + 7W, then (tolerance type -1) "0.5" at A = S0 + 3L.
+TEST(SurfaceFinishProperties, LaidOutByTheGraphicalPass) {
+  pmiw::Fixture f;
+  f.strings = {u"SF name"};
+  f.entities = {pmiw::Kind(65, {{u"standard", u"0"}, {u"maxRoughness", u"a"}, {u"minRoughness", u"bb"},
+                                {u"machiningAllowance", u"0.5"}, {u"roughnessSpacing", u"d"},
+                                {u"roughnessCutoff", u"c"}, {u"lay", u"1"}, {u"Description", u"Ra \"3.2\""},
+                                {u".origin", u"0 0 0"}, {u".xaxis", u"1 0 0"}, {u".zaxis", u"0 0 1"},
+                                {u"textOrigin", u"10 20 0"}, {u"textDirection", u"1 0 0"}, {u"font", u"Arial"},
+                                {u"textColour", u"0x80FF0000"}}),
+                pmiw::Kind(65, {{u"standard", u"0"}, {u"maxRoughness", u"a"}}, false)};
+  f.entities[0].textHeight = 2.2f * 1.36f;
+  ZUNOJTMetaData m;
+  pmiw::ReadInto(m, pmiw::ElementOf(f));
+  ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
+  ASSERT_EQ(m.GetJTVisualPMIEntities(visual), 2);
+  EXPECT_EQ(visual[0]->GetMechanicalID(), 10);
+  EXPECT_EQ(visual[0]->GetPMIType(), ZUNOJTAnnotation::kSurfaceFinish);
+  EXPECT_EQ(visual[0]->GetDisplayName().toUTF8(), "Ra 3.2");
+  const VisualNoteData d = NoteDataOf(visual[0]);
+  const struct {
+    const char* text;
+    double x, y;
+  } kWant[] = {{"a", 11, 19.25}, {"bb", 11, 16.5}, {"=c", 21.5, 16.5}, {"M d", 21.5, 13.75}, {"0.5", 11, 13.75}};
+  ASSERT_EQ(d.texts.GetSize(), 5);
+  ASSERT_EQ(d.points.GetSize(), 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(kWant[i].text);
+    EXPECT_EQ(d.texts[i].first.toUTF8(), kWant[i].text);
+    EXPECT_NEAR(d.texts[i].second, 2.2f, 1e-6);
+    EXPECT_NEAR(d.points[i].GetX(), kWant[i].x, 1e-5);
+    EXPECT_NEAR(d.points[i].GetY(), kWant[i].y, 1e-5);
+    EXPECT_NEAR(d.points[i].GetZ(), 0.0, 1e-9);
+  }
+  const float x[3] = {1, 0, 0}, normal[3] = {0, 0, 1};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(d.x[i], x[i]) << i;
+    EXPECT_FLOAT_EQ(d.normal[i], normal[i]) << i;
+  }
+  EXPECT_EQ(d.value, 0.0f);
+  EXPECT_EQ(d.font.toUTF8(), "Arial");
+  EXPECT_EQ(d.colour.alpha, 128.0f);
+  EXPECT_EQ(d.colour.blue, 255.0f);
+  // Without 2D text the entity's texts are not laid out.
+  EXPECT_TRUE(NoteDataOf(visual[1]).texts.IsEmpty());
 }
