@@ -360,6 +360,31 @@ TEST(HostProgram, PMIDimensionsGolden) {
   ExpectPMIGolden(dir, "dimensions.jt", WithPMISegment(file, pmiw::ElementOf(f)), "part_pmi_dimensions.txt");
 }
 
+// Four surface finishes (IDs 10 to 40), the first three with one 2D text:
+// standard 0 with lay 1 ("M"); standard 3 with a type 0 tolerance on 1.5
+// (1.5 - 0.1 and 1.5 + 0.2 in metres, decimal commas); standard 7 with
+// modifier 1 (the lay in slot 4, drawn as U+27C2) and obtention 2; and one
+// without properties or 2D text.
+TEST(HostProgram, SurfaceFinishPartGolden) {
+  pmiw::Fixture f;
+  f.entities = {
+      pmiw::Kind(65, {{u"standard", u"0"}, {u"maxRoughness", u"a"}, {u"minRoughness", u"bb"},
+                      {u"machiningAllowance", u"0.5"}, {u"roughnessSpacing", u"d"}, {u"roughnessCutoff", u"c"},
+                      {u"lay", u"1"}}),
+      pmiw::Kind(65, {{u"standard", u"3"}, {u"machiningAllowance", u"1.5"}, {u"toleranceDisplay", u"0"},
+                      {u"lowerDelta", u"-0.1"}, {u"upperDelta", u"0.2"}, {u"units", u"0"}}),
+      pmiw::Kind(65, {{u"type", u"1"}, {u"modifier", u"1"}, {u"standard", u"7"}, {u"maxRoughness", u"a"},
+                      {u"roughnessCutoff", u"c"}, {u"lay", u"2"}}),
+      pmiw::Kind(65, {}, false),
+  };
+  SceneFile file(10, 3);
+  file.Partition(1, u"", {2});
+  file.Add(NodeKind::Part, 2).Name(u"Shaft");
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  ExpectPMIGolden(dir, "shaft.jt", WithPMISegment(file, pmiw::ElementOf(f)), "part_surface_finish.txt");
+}
+
 // The user-property and PMI lines on sample files: each expected line is in
 // the output, and the program exits 0.
 TEST(HostProgram, UserPropertiesAndPMIOnSamples) {

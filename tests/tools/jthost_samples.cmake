@@ -83,6 +83,10 @@ foreach(f ${files})
   if(NOT dimensions EQUAL count_0)
     message(FATAL_ERROR "${f}: ${dimensions} pmi_dimension lines for ${count_0} dimensions\n${out}")
   endif()
+  # No sample holds a surface finish that the reader builds.
+  if(out MATCHES "\npmi_surface_finish:" OR out MATCHES "\npmi_annotation_types: ([^\n]* )?8:")
+    message(FATAL_ERROR "${f}: a surface finish where none is expected\n${out}")
+  endif()
   # Graphical PMI: at most one per entity, none without annotations, and
   # none at all with the switch set.
   string(REGEX MATCH "\npmi_generic_entities: ([0-9]+)" _ "${out}")
