@@ -272,6 +272,13 @@ private:
   // The hexadecimal pairs at positions 2-3, 4-5, 6-7 and 8-9 as alpha, blue,
   // green and red (0 to 255); a missing or non-hexadecimal pair gives 0.
   static void ReadTextColour(const ZUNOString& value, RGBA& colour);
+  // Builds the annotation's display from the plane and text keys, the
+  // entity's leader head and the terminator, and hands it to the annotation;
+  // returns that leader head.
+  ZUNOPoint3D SetDisplayFromKeys(ZUNOJTGenericEntity* entity, ZUNOJTAnnotation* annotation, TextKeys& text,
+                                 ZUNOPoint3D& terminator);
+  // Adds one arrow of leader slot 0's values ending at the terminator.
+  static void AddLeaderArrow(ZUNOJTAnnotation* annotation, const LeaderValues& leader);
 
   // Adds the included coordinate lines under the keys 0 to 7; rounds the
   // point's x, y and z to precision digits and rewrites the affix fields.

@@ -493,6 +493,17 @@ std::string pmiText(const ZUNOString& text) {
   return out.empty() ? std::string("-") : out;
 }
 
+// The note texts of a visual PMI.
+ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> noteTextsOf(const ZUNOJTVisualPMI& v) {
+  ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
+  ZUNODynamicArray<ZUNOPoint3D> points;
+  float x[3], normal[3], value = 0;
+  RGBA colour;
+  ZUNOString font;
+  v.GetNoteData(texts, points, x, normal, value, colour, font);
+  return texts;
+}
+
 // One feature control frame: ID, type, super type, compartment count, the
 // datum label of compartment 0 and the frame text of its graphical PMI.
 std::string fcfLine(const ZUNOJTMetaData& meta, const ZUNOJTAnnotationGDT& gdt) {
@@ -504,12 +515,7 @@ std::string fcfLine(const ZUNOJTMetaData& meta, const ZUNOJTAnnotationGDT& gdt) 
   meta.GetJTVisualPMIEntities(visual);
   for (int i = 0; i < visual.GetSize(); ++i) {
     if (!visual[i].IsValid() || visual[i]->GetMechanicalID() != gdt.GetAnnotationId()) continue;
-    ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
-    ZUNODynamicArray<ZUNOPoint3D> points;
-    float x[3], normal[3], value;
-    RGBA colour;
-    ZUNOString font;
-    visual[i]->GetNoteData(texts, points, x, normal, value, colour, font);
+    const ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts = noteTextsOf(*visual[i]);
     if (!texts.IsEmpty()) frame = texts[0].first;
     break;
   }
@@ -518,40 +524,26 @@ std::string fcfLine(const ZUNOJTMetaData& meta, const ZUNOJTAnnotationGDT& gdt) 
          " label=" + pmiText(label) + " frame=" + pmiText(frame);
 }
 
-// One line per surface finish of meta, in annotation-view order: its ID,
-// obtention and applicability, its eight parameter slots and the note texts
-// of the visual PMI with its ID ("-" when there are none).
-void surfaceFinishLines(const ZUNOJTMetaData& meta, const ZUNODynamicArray<ZUNOJTVisualPMIHandle>& visual,
-                        std::vector<std::string>& lines) {
-  for (int k = 0; k < meta.GetAnnotationViewCount(); ++k) {
-    ZUNOJTAnnotationView* view = nullptr;
-    meta.GetAnnotationViewAt(k, view);
-    ZUNOJTAnnotationHandle annotation;
-    if (!view || view->GetAnnotionAt(0, annotation) != 0u || !annotation.IsValid()) continue;
-    if (annotation->GetAnnotationType() != ZUNOJTAnnotation::kSurfaceFinish) continue;
-    const auto& finish = static_cast<const ZUNOJTAnnotationSurfaceFinish&>(*annotation);
-    const int id = finish.GetAnnotationId();
-    std::string line = "id=" + std::to_string(id) + " obtention=" + std::to_string(finish.GetObtentionType()) +
-                       " applicability=" + std::to_string(finish.GetApplicabilityType()) + " params=";
-    for (int slot = 0; slot < static_cast<int>(ZUNOJTAnnotationSurfaceFinish::kFieldCount); ++slot) {
-      ZUNOString parameter;
-      finish.GetSurfaceFinParameter(slot, parameter);
-      line += (slot ? "|" : "") + parameter.toUTF8();
-    }
-    std::string texts;
-    int count = 0;
-    for (const ZUNOJTVisualPMIHandle& v : visual) {
-      if (!v.IsValid() || v->GetMechanicalID() != id) continue;
-      ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> note;
-      ZUNODynamicArray<ZUNOPoint3D> points;
-      float x[3], normal[3], value = 0;
-      RGBA colour;
-      ZUNOString font;
-      v->GetNoteData(note, points, x, normal, value, colour, font);
-      for (const ZUNOJTVisualPMI::NoteText& t : note) texts += (count++ ? " | " : "") + t.first.toUTF8();
-    }
-    lines.push_back(line + " texts=" + (count ? texts : "-"));
+// One surface finish: ID, obtention and applicability, its eight parameter
+// slots and the note texts of the visual PMI with its ID ("-" when none).
+std::string surfaceFinishLine(const ZUNOJTMetaData& meta, const ZUNOJTAnnotationSurfaceFinish& finish) {
+  const int id = finish.GetAnnotationId();
+  std::string line = "id=" + std::to_string(id) + " obtention=" + std::to_string(finish.GetObtentionType()) +
+                     " applicability=" + std::to_string(finish.GetApplicabilityType()) + " params=";
+  for (int slot = 0; slot < static_cast<int>(ZUNOJTAnnotationSurfaceFinish::kFieldCount); ++slot) {
+    ZUNOString parameter;
+    finish.GetSurfaceFinParameter(slot, parameter);
+    line += (slot ? "|" : "") + parameter.toUTF8();
   }
+  ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
+  meta.GetJTVisualPMIEntities(visual);
+  std::string texts;
+  int count = 0;
+  for (const ZUNOJTVisualPMIHandle& v : visual) {
+    if (!v.IsValid() || v->GetMechanicalID() != id) continue;
+    for (const ZUNOJTVisualPMI::NoteText& t : noteTextsOf(*v)) texts += (count++ ? " | " : "") + t.first.toUTF8();
+  }
+  return line + " texts=" + (count ? texts : "-");
 }
 
 // Reads the first element of every PMI (3) and meta-data (4) segment, in
@@ -599,23 +591,19 @@ void printPMI(ZUNOJTDocument& doc) {
       if (!view || view->GetAnnotionAt(0, annotation) != 0u || !annotation.IsValid()) continue;
       ++annotationTypes[annotation->GetAnnotationType()];
       if (auto* gdt = dynamic_cast<ZUNOJTAnnotationGDT*>(annotation.get())) fcfLines.push_back(fcfLine(meta, *gdt));
+      if (auto* finish = dynamic_cast<ZUNOJTAnnotationSurfaceFinish*>(annotation.get()))
+        surfaceFinishes.push_back(surfaceFinishLine(meta, *finish));
       owners += annotation->GetOwnerCount();
     }
     associationTexts += static_cast<int>(meta.propertyNames.size());
     ZUNODynamicArray<ZUNOJTVisualPMIHandle> visual;
     visuals += meta.GetJTVisualPMIEntities(visual);
     std::map<int, std::string> textsByID;  // note texts joined by " | ", by mechanical ID
-    surfaceFinishLines(meta, visual, surfaceFinishes);
     for (const ZUNOJTVisualPMIHandle& v : visual) {
       if (!v.IsValid()) continue;
       ++visualTypes[v->GetPMIType()];
       arrows += v->GetArrowCount();
-      ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts;
-      ZUNODynamicArray<ZUNOPoint3D> points;
-      float x[3], normal[3], value = 0;
-      RGBA colour;
-      ZUNOString font;
-      v->GetNoteData(texts, points, x, normal, value, colour, font);
+      const ZUNODynamicArray<ZUNOJTVisualPMI::NoteText> texts = noteTextsOf(*v);
       noteTexts += texts.GetSize();
       std::string& joined = textsByID[v->GetMechanicalID()];
       for (const ZUNOJTVisualPMI::NoteText& t : texts) joined += (joined.empty() ? "" : " | ") + t.first.toUTF8();

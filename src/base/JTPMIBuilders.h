@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "ZUNOJTAnnotation.h"
+#include "ZUNOJTGenericEntity.h"
+#include "ZUNOJTProperty.h"
 #include "ZUNONumFormatter.h"
 #include "ZUNOString.h"
 
@@ -25,6 +27,16 @@ inline void ReadNumber(const ZUNOString& text, int& value) {
   static const ZUNOStrToNumFormatter parser("C");
   int32_t v = value;
   if (parser.FormatStrToInt32_t(text, v)) value = v;
+}
+
+// Calls visit(key, value) for each property the entity yields, in order.
+template <typename Visit>
+void ForEachProperty(const ZUNOJTGenericEntity& entity, Visit&& visit) {
+  for (int i = 0; i < entity.GetPropertyCount(); ++i) {
+    ZUNOJTProperty* property = nullptr;
+    entity.GetPropertyAt(i, property);
+    if (property) visit(property->GetKeyText(), property->GetValueText());
+  }
 }
 
 // Whether a property key is exactly the text.

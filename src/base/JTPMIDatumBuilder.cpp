@@ -16,6 +16,7 @@
 #include "ZUNONumFormatter.h"
 
 namespace {
+using jt::pmi::ForEachProperty;
 using jt::pmi::KeyIs;
 using jt::pmi::ReadNumber;
 
@@ -60,12 +61,7 @@ void ZUNOJTMetaData::ProcessDatumProperties(ZUNOJTGenericEntity*& entity, ZUNOJT
   std::vector<double> angles, lengths;
   std::vector<int> types, placements{1};
 
-  for (int index = 0; index < entity->GetPropertyCount(); ++index) {
-    ZUNOJTProperty* property = nullptr;
-    entity->GetPropertyAt(index, property);
-    if (!property) continue;
-    const ZUNOString& k = property->GetKeyText();
-    const ZUNOString& s = property->GetValueText();
+  ForEachProperty(*entity, [&](const ZUNOString& k, const ZUNOString& s) {
     if (KeyIs(k, "label")) {
       datum->SetLabel(s);
       datumLabels_.Insert(s, ZUNOJTAnnotationDatumHandle(datum));
@@ -106,18 +102,13 @@ void ZUNOJTMetaData::ProcessDatumProperties(ZUNOJTGenericEntity*& entity, ZUNOJT
     } else {
       ReadTextProperty(k, s, text);
     }
-  }
+  });
   const double lastAngle = angles.empty() ? 0.0 : angles.back();
   const double lastLength = lengths.empty() ? 0.0 : lengths.back();
   if (terminators.empty()) terminators.push_back(terminator);
   if (angles.empty()) angles.push_back(0.0);
 
-  ZUNOPoint3D leaderHead;
-  entity->GetLeaderHeadPoint(leaderHead);
-  ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, text.origin, text.textOrigin, text.xAxis, text.zAxis, leaderHead, terminator,
-                            entity);
-  annotation->SetAnnotationDisplay(display);
+  const ZUNOPoint3D leaderHead = SetDisplayFromKeys(entity, annotation, text, terminator);
 
   datum->SetStubDirection(stubDirection);
   datum->SetDatumStubLength(stubLength);
@@ -175,12 +166,7 @@ void ZUNOJTMetaData::ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, 
   int type = -1;
   LeaderValues leader;
 
-  for (int i = 0; i < entity->GetPropertyCount(); ++i) {
-    ZUNOJTProperty* property = nullptr;
-    entity->GetPropertyAt(i, property);
-    if (!property) continue;
-    const ZUNOString& k = property->GetKeyText();
-    const ZUNOString& s = property->GetValueText();
+  ForEachProperty(*entity, [&](const ZUNOString& k, const ZUNOString& s) {
     // Of a leader only slot 0's arrow values and the terminator are used.
     if (k.startsWith(ZUNOString("Leader["))) ReadLeaderProperty(k, s, leader);
     if (KeyIs(k, "label")) {
@@ -210,14 +196,9 @@ void ZUNOJTMetaData::ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, 
     } else {
       ReadTextProperty(k, s, text);
     }
-  }
+  });
 
-  ZUNOPoint3D leaderHead;
-  entity->GetLeaderHeadPoint(leaderHead);
-  ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, text.origin, text.textOrigin, text.xAxis, text.zAxis, leaderHead,
-                            leader.terminator, entity);
-  annotation->SetAnnotationDisplay(display);
+  SetDisplayFromKeys(entity, annotation, text, leader.terminator);
 
   target->SetLabel(label.endsWith(index) ? label : label + index);
   target->SetDatumTargetType(type);
@@ -236,10 +217,7 @@ void ZUNOJTMetaData::ProcessDatumTargetProperties(ZUNOJTGenericEntity*& entity, 
   target->SetTextAttributes(text.textOrigin, text.textDirection, spaceFactor, text.colour, text.font,
                             text.lineFactor);
 
-  ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow(leader.type[0], static_cast<float>(leader.angle[0]),
-                                                      ZUNOPoint3D(), leader.length[0], leader.placement[0]));
-  arrow->SetLeaderEndPt(leader.terminator);
-  annotation->AddArrowHeadData(arrow);
+  AddLeaderArrow(annotation, leader);
   CreateAndAddToAnnotationView(annotation);
 }
 

@@ -14,6 +14,7 @@
 #include "ZUNONumFormatter.h"
 
 namespace {
+using jt::pmi::ForEachProperty;
 using jt::pmi::KeyIs;
 using jt::pmi::ReadNumber;
 
@@ -153,6 +154,24 @@ void ZUNOJTMetaData::ReadTextColour(const ZUNOString& value, RGBA& colour) {
   colour.red = HexPair(value, 8);
 }
 
+ZUNOPoint3D ZUNOJTMetaData::SetDisplayFromKeys(ZUNOJTGenericEntity* entity, ZUNOJTAnnotation* annotation,
+                                               TextKeys& text, ZUNOPoint3D& terminator) {
+  ZUNOPoint3D leaderHead;
+  entity->GetLeaderHeadPoint(leaderHead);
+  ZUNOJTAnnotationDisplayHandle display;
+  ProcessDisplayInformation(display, text.origin, text.textOrigin, text.xAxis, text.zAxis, leaderHead, terminator,
+                            entity);
+  annotation->SetAnnotationDisplay(display);
+  return leaderHead;
+}
+
+void ZUNOJTMetaData::AddLeaderArrow(ZUNOJTAnnotation* annotation, const LeaderValues& leader) {
+  ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow(leader.type[0], static_cast<float>(leader.angle[0]),
+                                                      ZUNOPoint3D(), leader.length[0], leader.placement[0]));
+  arrow->SetLeaderEndPt(leader.terminator);
+  annotation->AddArrowHeadData(arrow);
+}
+
 namespace {
 using AffixField = ZUNOString ZUNOJTMetaData::CoordinateNote::*;
 using IncludeFlag = int ZUNOJTMetaData::CoordinateNote::*;
@@ -270,12 +289,7 @@ void ZUNOJTMetaData::ProcessPMINote(ZUNOJTGenericEntity*& entity) {
 void ZUNOJTMetaData::ProcessProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation) {
   if (!entity || !annotation) return;
   NoteValues n;
-  for (int index = 0; index < entity->GetPropertyCount(); ++index) {
-    ZUNOJTProperty* property = nullptr;
-    entity->GetPropertyAt(index, property);
-    if (!property) continue;
-    const ZUNOString& k = property->GetKeyText();
-    const ZUNOString& v = property->GetValueText();
+  ForEachProperty(*entity, [&](const ZUNOString& k, const ZUNOString& v) {
     AddTextItem(k, v, n);
 
     // Only a "Leader[" key can pass more than one test of the key chain.
@@ -284,19 +298,10 @@ void ZUNOJTMetaData::ProcessProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnot
     } else if (!ReadTextProperty(k, v, n.text)) {
       ReadNoteProperty(k, v, n);
     }
-  }
+  });
 
-  ZUNOPoint3D leaderHead;
-  entity->GetLeaderHeadPoint(leaderHead);
-  ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, n.text.origin, n.text.textOrigin, n.text.xAxis, n.text.zAxis, leaderHead,
-                            n.leader.terminator, entity);
-  annotation->SetAnnotationDisplay(display);
-
-  ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow(n.leader.type[0], static_cast<float>(n.leader.angle[0]),
-                                                      ZUNOPoint3D(), n.leader.length[0], n.leader.placement[0]));
-  arrow->SetLeaderEndPt(n.leader.terminator);
-  annotation->AddArrowHeadData(arrow);
+  SetDisplayFromKeys(entity, annotation, n.text, n.leader.terminator);
+  AddLeaderArrow(annotation, n.leader);
 
   std::map<int, ZUNOString> texts;
   AddPairs(n.textList, true, texts);

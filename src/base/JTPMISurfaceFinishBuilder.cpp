@@ -1,12 +1,11 @@
 // ZUNOJTMetaData: the surface finish builder.
 #include "JTPMIBuilders.h"
-#include "ZUNOJTAnnotationDisplay.h"
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
 #include "ZUNOJTProperty.h"
-#include "ZUNOJTVisualArrow.h"
 
+using jt::pmi::ForEachProperty;
 using jt::pmi::KeyIs;
 using jt::pmi::ReadNumber;
 
@@ -47,12 +46,7 @@ void ZUNOJTMetaData::ProcessSurfaceFinishProperties(ZUNOJTGenericEntity*& entity
   TextKeys text;
   LeaderValues leader;
 
-  for (int i = 0; i < entity->GetPropertyCount(); ++i) {
-    ZUNOJTProperty* property = nullptr;
-    entity->GetPropertyAt(i, property);
-    if (!property) continue;
-    const ZUNOString& k = property->GetKeyText();
-    const ZUNOString& v = property->GetValueText();
+  ForEachProperty(*entity, [&](const ZUNOString& k, const ZUNOString& v) {
     // Of a leader only slot 0's arrow values and the terminator are used.
     if (k.startsWith(ZUNOString("Leader["))) ReadLeaderProperty(k, v, leader);
 
@@ -83,22 +77,13 @@ void ZUNOJTMetaData::ProcessSurfaceFinishProperties(ZUNOJTGenericEntity*& entity
     } else {
       ReadTextProperty(k, v, text);
     }
-  }
+  });
 
-  ZUNOPoint3D leaderHead;
-  entity->GetLeaderHeadPoint(leaderHead);
-  ZUNOJTAnnotationDisplayHandle display;
-  ProcessDisplayInformation(display, text.origin, text.textOrigin, text.xAxis, text.zAxis, leaderHead,
-                            leader.terminator, entity);
-  annotation->SetAnnotationDisplay(display);
+  SetDisplayFromKeys(entity, annotation, text, leader.terminator);
   finish->SetSurfaceFinParameters(standard, modifier, singleLine, parameters);
   finish->SetTextAttributes(text.textOrigin, text.textDirection, textValue, text.colour, text.font,
                             text.lineFactor);
   finish->SetValueAndTolLimits(toleranceDisplay, lowerDelta, upperDelta, units);
-
-  ZUNOJTVisualArrowHandle arrow(new ZUNOJTVisualArrow(leader.type[0], static_cast<float>(leader.angle[0]),
-                                                      ZUNOPoint3D(), leader.length[0], leader.placement[0]));
-  arrow->SetLeaderEndPt(leader.terminator);
-  annotation->AddArrowHeadData(arrow);
+  AddLeaderArrow(annotation, leader);
   CreateAndAddToAnnotationView(annotation);
 }

@@ -54,6 +54,12 @@ SF* ViewFinish(const ZUNOJTMetaData& m, int index) {
   return static_cast<SF*>(handle.get());
 }
 
+// The surface finish of one entity with the properties, read into m.
+SF* ReadOne(ZUNOJTMetaData& m, const Props& properties) {
+  ReadFinishes(m, {Finish(properties)});
+  return ViewFinish(m, 0);
+}
+
 std::vector<std::string> Slots(const SF& s) {
   std::vector<std::string> out;
   for (int i = 0; i < 8; ++i) {
@@ -148,8 +154,7 @@ TEST(SurfaceFinishProperties, ToleranceKeys) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ZUNOJTMetaData m;
-    ReadFinishes(m, {Finish(c.properties)});
-    SF* s = ViewFinish(m, 0);
+    SF* s = ReadOne(m, c.properties);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(SFAccess::ToleranceType(*s), c.type);
     EXPECT_EQ(SFAccess::ToleranceText1(*s).toUTF8(), c.first);
@@ -224,8 +229,7 @@ TEST(SurfaceFinishProperties, OneArrowFromLeaderSlot0) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ZUNOJTMetaData m;
-    ReadFinishes(m, {Finish(c.properties)});
-    SF* s = ViewFinish(m, 0);
+    SF* s = ReadOne(m, c.properties);
     ASSERT_NE(s, nullptr);
     ZUNODynamicArray<ZUNOJTVisualArrowHandle> arrows;
     s->GetArrowHeadData(arrows);
