@@ -3,7 +3,6 @@
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTGenericEntity.h"
 #include "ZUNOJTMetaData.h"
-#include "ZUNOJTProperty.h"
 
 using jt::pmi::ForEachProperty;
 using jt::pmi::KeyIs;
@@ -37,7 +36,8 @@ void ZUNOJTMetaData::ProcessSurfaceFinish(ZUNOJTGenericEntity*& entity) {
 
 void ZUNOJTMetaData::ProcessSurfaceFinishProperties(ZUNOJTGenericEntity*& entity, ZUNOJTAnnotation*& annotation) {
   if (!entity || !annotation) return;
-  ZUNOJTAnnotationSurfaceFinishHandle finish(static_cast<ZUNOJTAnnotationSurfaceFinish*>(annotation));
+  auto* finish = dynamic_cast<ZUNOJTAnnotationSurfaceFinish*>(annotation);
+  if (!finish) return;
 
   ZUNOString parameters[ZUNOJTAnnotationSurfaceFinish::kFieldCount];
   int standard = -1, modifier = -1, singleLine = -1, toleranceDisplay = -1, units = 0;

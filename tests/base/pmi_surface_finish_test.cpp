@@ -9,12 +9,14 @@
 
 #include "AnnotationAccess.h"
 #include "JTFormatConstants.h"
+#include "MetaDataAccess.h"
 #include "PMIElementWriter.h"
 #include "PMIFixtures.h"
 #include "PMIReadBack.h"
 #include "SurfaceFinishAccess.h"
 #include "TestReaders.h"
 #include "ZUNOJTAnnotationDisplay.h"
+#include "ZUNOJTAnnotationNote.h"
 #include "ZUNOJTAnnotationSurfaceFinish.h"
 #include "ZUNOJTAnnotationView.h"
 #include "ZUNOJTMetaData.h"
@@ -294,4 +296,36 @@ TEST(SurfaceFinishProperties, LaidOutByTheGraphicalPass) {
   EXPECT_EQ(d.colour.blue, 255.0f);
   // Without 2D text the entity's texts are not laid out.
   EXPECT_TRUE(NoteDataOf(visual[1]).texts.IsEmpty());
+}
+
+// The builder run on its own does nothing without an entity, without an
+// annotation, or with an annotation of another kind: no view, no arrow, no
+// parameters.
+TEST(SurfaceFinishProperties, NothingWithoutEntityOrSurfaceFinish) {
+  ZUNOJTMetaData m;
+  ReadFinishes(m, {Finish({{u"maxRoughness", u"a"}, {u"Description", u"Ra \"1\""}})});
+  ASSERT_EQ(m.GetAnnotationViewCount(), 1);
+  ZUNOJTGenericEntity* entity = m.GetGenericEnts(0);
+  ASSERT_NE(entity, nullptr);
+  ZUNOJTAnnotationSurfaceFinishHandle finish(new SF(1, ZUNOJTAnnotation::kSurfaceFinish, ZUNOString("keep")));
+  ZUNOJTAnnotationHandle note(new ZUNOJTAnnotationNote(2, ZUNOJTAnnotation::kNote, ZUNOString("note")));
+  ZUNOJTMetaDataTestAccess::SurfaceFinishProperties(m, nullptr, finish.get());
+  ZUNOJTMetaDataTestAccess::SurfaceFinishProperties(m, entity, nullptr);
+  ZUNOJTMetaDataTestAccess::SurfaceFinishProperties(m, entity, note.get());
+  EXPECT_EQ(m.GetAnnotationViewCount(), 1);
+  EXPECT_EQ(Name(*finish), "keep");
+  EXPECT_EQ(Slots(*finish)[0], "");
+  ZUNODynamicArray<ZUNOJTVisualArrowHandle> arrows;
+  finish->GetArrowHeadData(arrows);
+  EXPECT_TRUE(arrows.IsEmpty());
+  ZUNOString name;
+  note->GetAnnotationName(name);
+  EXPECT_EQ(name.toUTF8(), "note");
+  note->GetArrowHeadData(arrows);
+  EXPECT_TRUE(arrows.IsEmpty());
+  // With both it fills the surface finish and gives it a view.
+  ZUNOJTMetaDataTestAccess::SurfaceFinishProperties(m, entity, finish.get());
+  EXPECT_EQ(m.GetAnnotationViewCount(), 2);
+  EXPECT_EQ(Name(*finish), "Ra 1");
+  EXPECT_EQ(Slots(*finish)[0], "a");
 }

@@ -52,6 +52,9 @@ struct ZUNOJTMetaDataTestAccess {
   static void ProcessDimensionProperties(ZUNOJTMetaData& m, ZUNOJTGenericEntity* entity, ZUNOJTAnnotation* annotation) {
     m.ProcessDimensionProperties(entity, annotation);
   }
+  static void SurfaceFinishProperties(ZUNOJTMetaData& m, ZUNOJTGenericEntity* entity, ZUNOJTAnnotation* annotation) {
+    m.ProcessSurfaceFinishProperties(entity, annotation);
+  }
   static void DecideToleranceType(ZUNOJTMetaData& m, int& type, ZUNOString text) {
     m.DecideToleranceTypeUsing_PMI_String(type, text);
   }
