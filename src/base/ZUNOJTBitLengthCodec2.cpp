@@ -52,9 +52,14 @@ void store(ZUNODynamicArray<T>& values, int i, T v) {
     values.Add(v);
 }
 
+// The values a code text stopped short of are 0, as many as the packet
+// bound gives the code text's own bytes; a code text that runs out long
+// before the value count is corrupt.
 template <typename T>
-void padToCount(ZUNODynamicArray<T>& values, int count) {
-  if (values.GetSize() < count) values.Resize(count);
+void padToCount(ZUNODynamicArray<T>& values, int count, const ZUNODynamicArray<uint32_t>& words) {
+  if (values.GetSize() >= count) return;
+  jt::CheckValuesFitBytes(count - values.GetSize(), 4 * static_cast<uint64_t>(words.GetSize()));
+  values.Resize(count);
 }
 
 // Nibble-coded integer: 4-bit groups, least significant first, each followed
@@ -154,7 +159,7 @@ void decode32(int major, int count, const ZUNODynamicArray<uint32_t>& words, int
   } catch (const Ended&) {
     // Code text exhausted: the values not reached stay 0.
   }
-  padToCount(values, count);
+  padToCount(values, count, words);
 }
 
 void decode64(int count, const ZUNODynamicArray<uint32_t>& words, int length, ZUNODynamicArray<int64_t>& values) {
@@ -194,7 +199,7 @@ void decode64(int count, const ZUNODynamicArray<uint32_t>& words, int length, ZU
         store(values, stored, static_cast<int64_t>(static_cast<uint64_t>(bits.ReadSignedBits64(width)) + base));
     }
   }
-  padToCount(values, count);
+  padToCount(values, count, words);
 }
 
 }  // namespace

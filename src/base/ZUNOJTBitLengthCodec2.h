@@ -10,7 +10,9 @@ public:
   explicit ZUNOJTBitLengthCodec2(int majorVersion) : majorVersion_(majorVersion) {}
 
   // Always delivers valueCount values. Code text that ends early ends the
-  // decoding, the remaining values 0 (32-bit form; the 64-bit form throws).
+  // decoding, the remaining values 0 (32-bit form; the 64-bit form throws),
+  // unless more are missing than the packet bound gives the code text's
+  // bytes (jt::CheckValuesFitBytes): that throws too.
   // Structural faults (widths outside the element width, adjustment fields
   // that can never end a run, over-long nibble integers) throw.
   bool Decode(ZUNOJTReader* reader, CDP cdp, int valueCount, ZUNODynamicArray<T>& values,

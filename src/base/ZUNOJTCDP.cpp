@@ -49,25 +49,21 @@ std::make_unsigned_t<T> PredictValue(const ZUNODynamicArray<T>& v, int i, int pr
   }
 }
 
+// In place: a prediction reads only values already reconstructed, so the
+// residual array becomes the result and no second array is needed.
 template <typename T>
 void UnpackPredictorResiduals(ZUNODynamicArray<T>& residuals, ZUNODynamicArray<T>& out, int predictor) {
   using U = std::make_unsigned_t<T>;
-  if (predictor == PredictorNone || predictor == PredictorNULL) {
-    out = std::move(residuals);
-    return;
-  }
-  const int n = residuals.GetSize();
-  out.Resize(n);
-  const bool xorPredictor = predictor == Xor1 || predictor == Xor2;
-  for (int i = 0; i < n; ++i) {
-    if (i < 4) {
-      out[i] = residuals[i];
-      continue;
+  if (predictor != PredictorNone && predictor != PredictorNULL) {
+    const int n = residuals.GetSize();
+    const bool xorPredictor = predictor == Xor1 || predictor == Xor2;
+    for (int i = 4; i < n; ++i) {
+      U p = PredictValue(residuals, i, predictor);
+      U r = static_cast<U>(residuals[i]);
+      residuals[i] = static_cast<T>(xorPredictor ? (r ^ p) : (r + p));
     }
-    U p = PredictValue(out, i, predictor);
-    U r = static_cast<U>(residuals[i]);
-    out[i] = static_cast<T>(xorPredictor ? (r ^ p) : (r + p));
   }
+  out = std::move(residuals);
 }
 
 template <typename T>
@@ -91,10 +87,11 @@ ZUNODynamicArray<T> DecodeCDP2Packet(ZUNOJTReader* reader, CDP cdp, PredictorTyp
   ZUNODynamicArray<T> result;
   if (!reader) return result;
   jt::PacketNestingGuard level;
+  const uint64_t remaining = reader->GetRemaining();
   jt::RequireBytes(reader, 4);
   const int count = reader->ReadInt32();
   if (count <= 0) return result;
-  JT_CHECK(count <= jt::kMaxPacketValues, "too many values in one packet");
+  jt::CheckPacketValueCount(count, remaining);
   jt::RequireBytes(reader, 1);
   const int type = static_cast<signed char>(reader->ReadChar());
   std::unique_ptr<ZUNOJTCodec2<T>> codec = MakeCodec<T>(type, reader->GetMajorVersion());

@@ -135,6 +135,7 @@ void ZUNOJTCodecDriver::readFloatTablesAndOutOfBand(ZUNOJTReader* reader) {
 
 void ZUNOJTCodecDriver::ReadPacketHeader(ZUNOJTReader* reader, int kind) {
   if (!reader) return;
+  const uint64_t remaining = reader->GetRemaining();
   nextOutOfBand_ = 0;
   if (kind == 0) {
     outputKind_ = 0;
@@ -194,6 +195,12 @@ void ZUNOJTCodecDriver::ReadPacketHeader(ZUNOJTReader* reader, int kind) {
   } else {
     return;
   }
+  // Raw words are values as they stand; the other codecs deliver the value
+  // element count (the arithmetic core decodes exactly that many symbols).
+  if (codecType_ == 0)
+    jt::CheckPacketValueCount(codeText_.GetSize(), remaining);
+  else if (codecType_ <= 3)
+    jt::CheckPacketValueCount(valueElementCount_, remaining);
   // Room for the values, bounded by what the data can justify: every
   // bit-length and Huffman value takes at least one bit.
   const int room = std::min({valueElementCount_, std::max(codeTextLength_, 0), 1 << 20});

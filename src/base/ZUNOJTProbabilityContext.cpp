@@ -1,6 +1,12 @@
 #include "ZUNOJTProbabilityContext.h"
 
 #include <algorithm>
+#include <numeric>
+
+namespace {
+// The range decoder looks up the low 16 bits of its count.
+constexpr int kCountTableSize = 1 << 16;
+}  // namespace
 
 void ZUNOJTProbabilityContext::ComputeCumulativeCounts() {
   uint32_t sum = 0;
@@ -29,6 +35,11 @@ bool ZUNOJTProbabilityContext::FindEntryByCount(int count, int& index) const {
     }
     index = -1;
     return false;
+  }
+  if (entries_.GetSize() > 8 && count >= 0 && count < kCountTableSize) {
+    if (byCount_.empty()) buildCountTable();
+    index = byCount_[static_cast<size_t>(count)];
+    return index >= 0;
   }
   for (int i = 0; i < entries_.GetSize(); ++i) {
     const CntxEntry& e = entries_[i];
@@ -65,4 +76,35 @@ void ZUNOJTProbabilityContext::IndexSymbols() {
   lowestSymbol_ = lo;
   firstBySymbol_.assign(static_cast<size_t>(hi - lo + 1), -1);
   for (int i = n - 1; i >= 0; --i) firstBySymbol_[static_cast<size_t>(entries_[i].symbol - lo)] = i;
+}
+
+// Entry by entry in table order, each count takes the first entry whose
+// range holds it: the answer of the scan. A count once taken is skipped
+// through the next-free links, so the work is linear in entries and counts.
+void ZUNOJTProbabilityContext::buildCountTable() const {
+  byCount_.assign(kCountTableSize, -1);
+  std::vector<int> nextFree(kCountTableSize + 1);
+  std::iota(nextFree.begin(), nextFree.end(), 0);
+  auto find = [&](int c) {
+    int root = c;
+    while (nextFree[static_cast<size_t>(root)] != root) root = nextFree[static_cast<size_t>(root)];
+    while (nextFree[static_cast<size_t>(c)] != root) {
+      const int up = nextFree[static_cast<size_t>(c)];
+      nextFree[static_cast<size_t>(c)] = root;
+      c = up;
+    }
+    return root;
+  };
+  int open = kCountTableSize;
+  for (int i = 0; i < entries_.GetSize() && open > 0; ++i) {
+    const CntxEntry& e = entries_[i];
+    const int end = static_cast<int>(static_cast<uint32_t>(e.cumulativeCount) + e.occurrenceCount);
+    const int lo = std::max(e.cumulativeCount, 0);
+    const int hi = std::min(end, kCountTableSize);
+    for (int c = lo < hi ? find(lo) : hi; c < hi; c = find(c + 1)) {
+      byCount_[static_cast<size_t>(c)] = i;
+      nextFree[static_cast<size_t>(c)] = c + 1;
+      --open;
+    }
+  }
 }

@@ -20,6 +20,7 @@ public:
     entries_.Add(entry);
     firstBySymbol_.clear();
     sparse_.clear();
+    byCount_.clear();
     ascending_ = false;
   }
   void Reserve(int n) { entries_.Reserve(n); }
@@ -30,6 +31,9 @@ public:
   // Negative index: false, entry untouched. Index past the end: true, entry null.
   bool GetEntry(int index, CntxEntry*& entry);
   // First entry with cumulative <= count < cumulative + occurrence (signed); -1 and false if none.
+  // O(log n) while the running sums ascend; once they wrap, O(1) for the
+  // counts 0..65535 the range decoder asks (a table built on the first such
+  // lookup), a scan for any other.
   bool FindEntryByCount(int count, int& index) const;
   // First entry with the symbol; false and index untouched if none.
   bool FindEntryBySymbol(int symbol, int& index) const;
@@ -48,6 +52,10 @@ private:
   std::vector<int> firstBySymbol_;
   int64_t lowestSymbol_ = 0;
   std::vector<std::pair<int, int>> sparse_;
+  // Entry index (-1: none) per count 0..65535 of a table whose running sums
+  // wrap, where the entries' ranges are not in order; built when first asked.
+  mutable std::vector<int> byCount_;
+  void buildCountTable() const;
 };
 
 // The decoders look entries up once per symbol.
