@@ -1,8 +1,10 @@
 #include "ZUNOJTBrepData.h"
 
 #include <cfloat>
+#include <optional>
 
 #include "JTCheck.h"
+#include "ZUNOJTCodecFailure.h"
 #include "ZUNOException.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJT2DCurveData.h"
@@ -36,6 +38,18 @@ void DoublePacket(ZUNOJTReader* reader, ZUNODynamicArray<double>& out) {
   ZUNOJTTools::CodecLocal(reader, kDoublePacket, PredictorNULL, unused, out);
 }
 
+// An array of at most one value per entity of a kind: entities is that
+// kind's count, checked against the bytes when it was read (a negative count
+// bounds nothing; the bytes left do).
+void EntityPacket(ZUNOJTReader* reader, PredictorType predictor, ZUNODynamicArray<int>& out, int entities) {
+  std::optional<jt::PacketValueLimit> perEntity;
+  if (entities >= 0) perEntity.emplace(entities);
+  IntPacket(reader, predictor, out);
+}
+
+// An entity count no packet could deliver from the bytes left is corrupt.
+void CheckEntityCount(ZUNOJTReader* reader, int count) { jt::CheckValuesFitBytes(count, reader->GetRemaining()); }
+
 // Per-entity arrays: no predictor from JT 10 on, Lag1 before.
 PredictorType EntityPredictor(ZUNOJTReader* reader) { return reader->GetMajorVersion() > 9 ? PredictorNULL : Lag1; }
 // Index lists: Lag1 from JT 10 on, Stride1 before.
@@ -47,7 +61,10 @@ bool Oversized(ZUNOJTReader* reader, int count, uint64_t itemSize) {
   return count > 0 && static_cast<uint64_t>(count) > reader->GetRemaining() / itemSize;
 }
 
-void ReadKnotCategories(ZUNOJTReader* reader, nonTrivialKnotVector& record, PredictorType predictor) {
+// The entity sets of each category hold entity indices: at most `entities`
+// of them (a negative count, or none given, bounds nothing).
+void ReadKnotCategories(ZUNOJTReader* reader, nonTrivialKnotVector& record, PredictorType predictor,
+                        int entities = -1) {
   const int n = reader->ReadInt32();
   JT_CHECK(!Oversized(reader, n, 4), "knot-category count beyond the data");
   record.flags.Resize(n);
@@ -56,6 +73,8 @@ void ReadKnotCategories(ZUNOJTReader* reader, nonTrivialKnotVector& record, Pred
   for (int k = 0; k < nonTrivialKnotVector::kCategoryCount; ++k) {
     if (k >= record.flags.GetSize() || record.flags[k] != 1) continue;
     ZUNODynamicArray<double> unused;
+    std::optional<jt::PacketValueLimit> perEntity;
+    if (entities >= 0) perEntity.emplace(entities);
     ZUNOJTTools::CodecHash(reader, kIntPacket, predictor, record.sets[k], unused);
   }
 }
@@ -114,6 +133,7 @@ void ZUNOJTBrepData::ReadFreeCurve(ZUNOJTReader* reader) {
     reader->ReadChar();
   edgeCount_ = reader->ReadInt32();
   mcsCurveCount_ = reader->ReadInt32();
+  CheckEntityCount(reader, mcsCurveCount_);
   if (edgeCount_ > 0) {
     for (ZUNODynamicArray<int>* array : {&freeCurve1_, &freeCurve2_}) {
       if (reader->GetMajorVersion() == 9)
@@ -139,6 +159,8 @@ void ZUNOJTBrepData::ReadTopologicalEntityCounts(ZUNOJTReader* reader) {
   for (int32_t* count : {&regionCount_, &shellCount_, &faceCount_, &loopCount_, &coedgeCount_, &edgeCount_,
                          &vertexCount_})
     *count = reader->ReadInt32();
+  for (int32_t count : {regionCount_, shellCount_, faceCount_, loopCount_, coedgeCount_, edgeCount_, vertexCount_})
+    CheckEntityCount(reader, count);
 }
 
 void ZUNOJTBrepData::ReadGeometricEntityCounts(ZUNOJTReader* reader) {
@@ -146,6 +168,7 @@ void ZUNOJTBrepData::ReadGeometricEntityCounts(ZUNOJTReader* reader) {
   // File order; PCS comes before MCS.
   for (int32_t* count : {&surfaceCount_, &pcsCurveCount_, &mcsCurveCount_, &pointCount_})
     *count = reader->ReadInt32();
+  for (int32_t count : {surfaceCount_, pcsCurveCount_, mcsCurveCount_}) CheckEntityCount(reader, count);
 }
 
 void ZUNOJTBrepData::ReadCADTagDataForJTBRep(ZUNOJTReader* reader) {
@@ -161,6 +184,8 @@ void ZUNOJTBrepData::ReadCompressedCADTagData(ZUNOJTReader* reader) {
   reader->ReadInt32();
   const int tagCount = reader->ReadInt32();
   if (tagCount <= 0) return;
+  CheckEntityCount(reader, tagCount);
+  const jt::PacketValueLimit perTag(tagCount);
   IntPacket(reader, PredictorNULL, cadTag1_);
   IntPacket(reader, PredictorNone, cadTag2_);
   // The third packet carries 64-bit values that this holder does not keep.
@@ -192,56 +217,56 @@ void ZUNOJTBrepData::ReadTopologyData(ZUNOJTReader* reader) {
 
 void ZUNOJTBrepData::ReadRegionsTopologyData(ZUNOJTReader* reader) {
   if (!reader || !topology_) return;
-  IntPacket(reader, Lag1, topology_->regionFirstShell_);
-  IntPacket(reader, Lag1, topology_->regionLastShell_);
-  IntPacket(reader, Lag1, topology_->regionTag_);
+  EntityPacket(reader, Lag1, topology_->regionFirstShell_, regionCount_);
+  EntityPacket(reader, Lag1, topology_->regionLastShell_, regionCount_);
+  EntityPacket(reader, Lag1, topology_->regionTag_, regionCount_);
 }
 
 void ZUNOJTBrepData::ReadShellsTopologyData(ZUNOJTReader* reader) {
   if (!reader || !topology_) return;
-  IntPacket(reader, Lag1, topology_->shellFirstFace_);
-  IntPacket(reader, Lag1, topology_->shellLastFace_);
-  IntPacket(reader, Lag1, topology_->shellTag_);
-  IntPacket(reader, Lag1, topology_->shellFlag_);
+  EntityPacket(reader, Lag1, topology_->shellFirstFace_, shellCount_);
+  EntityPacket(reader, Lag1, topology_->shellLastFace_, shellCount_);
+  EntityPacket(reader, Lag1, topology_->shellTag_, shellCount_);
+  EntityPacket(reader, Lag1, topology_->shellFlag_, shellCount_);
 }
 
 void ZUNOJTBrepData::ReadFacesTopologyData(ZUNOJTReader* reader) {
   if (!reader || !topology_) return;
-  IntPacket(reader, Lag1, topology_->faceFirstLoop_);
-  IntPacket(reader, Lag1, topology_->faceLastLoop_);
-  IntPacket(reader, Lag1, topology_->faceSurface_);
-  IntPacket(reader, Lag1, topology_->faceTag_);
-  IntPacket(reader, Xor1, topology_->faceReverseNormal_);
+  EntityPacket(reader, Lag1, topology_->faceFirstLoop_, faceCount_);
+  EntityPacket(reader, Lag1, topology_->faceLastLoop_, faceCount_);
+  EntityPacket(reader, Lag1, topology_->faceSurface_, faceCount_);
+  EntityPacket(reader, Lag1, topology_->faceTag_, faceCount_);
+  EntityPacket(reader, Xor1, topology_->faceReverseNormal_, faceCount_);
 }
 
 void ZUNOJTBrepData::ReadLoopsTopologyData(ZUNOJTReader* reader) {
   if (!reader || !topology_) return;
-  IntPacket(reader, Lag1, topology_->loopFirstCoedge_);
-  IntPacket(reader, Lag1, topology_->loopLastCoedge_);
-  IntPacket(reader, Lag1, topology_->loopTag_);
-  IntPacket(reader, Xor1, topology_->loopAntiHFlag_);
+  EntityPacket(reader, Lag1, topology_->loopFirstCoedge_, loopCount_);
+  EntityPacket(reader, Lag1, topology_->loopLastCoedge_, loopCount_);
+  EntityPacket(reader, Lag1, topology_->loopTag_, loopCount_);
+  EntityPacket(reader, Xor1, topology_->loopAntiHFlag_, loopCount_);
 }
 
 void ZUNOJTBrepData::ReadCoEdgesTopologyData(ZUNOJTReader* reader) {
   if (!reader || !topology_) return;
-  IntPacket(reader, Lag1, topology_->coedgeEdge_);
-  IntPacket(reader, Lag1, topology_->coedgePCS_);
-  IntPacket(reader, Lag1, topology_->coedgeTag_);
-  IntPacket(reader, Xor1, topology_->coedgeMCSReversed_);
+  EntityPacket(reader, Lag1, topology_->coedgeEdge_, coedgeCount_);
+  EntityPacket(reader, Lag1, topology_->coedgePCS_, coedgeCount_);
+  EntityPacket(reader, Lag1, topology_->coedgeTag_, coedgeCount_);
+  EntityPacket(reader, Xor1, topology_->coedgeMCSReversed_, coedgeCount_);
 }
 
 void ZUNOJTBrepData::ReadEdgesTopologyData(ZUNOJTReader* reader) {
   if (!reader || !topology_) return;
-  IntPacket(reader, Lag1, topology_->edgeStartVertex_);
-  IntPacket(reader, Lag1, topology_->edgeEndVertex_);
-  IntPacket(reader, Lag1, topology_->edgeMCSCurve_);
-  IntPacket(reader, Lag1, topology_->edgeTag_);
+  EntityPacket(reader, Lag1, topology_->edgeStartVertex_, edgeCount_);
+  EntityPacket(reader, Lag1, topology_->edgeEndVertex_, edgeCount_);
+  EntityPacket(reader, Lag1, topology_->edgeMCSCurve_, edgeCount_);
+  EntityPacket(reader, Lag1, topology_->edgeTag_, edgeCount_);
 }
 
 void ZUNOJTBrepData::ReadVerticesTopologyData(ZUNOJTReader* reader) {
   if (!reader || !topology_) return;
-  IntPacket(reader, Lag1, topology_->vertexArray1_);
-  IntPacket(reader, Lag1, topology_->vertexArray2_);
+  EntityPacket(reader, Lag1, topology_->vertexArray1_, vertexCount_);
+  EntityPacket(reader, Lag1, topology_->vertexArray2_, vertexCount_);
 }
 
 // ---- Geometry -------------------------------------------------------------
@@ -272,11 +297,11 @@ void ZUNOJTBrepData::ReadGeometricData(ZUNOJTReader* reader) {
 void ZUNOJTBrepData::ReadSurfacesGeometricData(ZUNOJTReader* reader) {
   if (!reader || !surface_) return;
   ReadNonTrivialKnotVectorNURBSSurfaceIndices(reader);
-  IntPacket(reader, EntityPredictor(reader), surface_->baseTypes_);
+  EntityPacket(reader, EntityPredictor(reader), surface_->baseTypes_, surfaceCount_);
   ReadNURBSSurfaceDegree(reader);
   ReadNURBSSurfaceControlPointCounts(reader);
-  IntPacket(reader, EntityPredictor(reader), surface_->dimensions_);
-  IntPacket(reader, Lag1, surface_->reserved_);
+  EntityPacket(reader, EntityPredictor(reader), surface_->dimensions_, surfaceCount_);
+  EntityPacket(reader, Lag1, surface_->reserved_, surfaceCount_);
   surface_->weights_.reset(new ctpntWeight());
   ReadWeights(reader, *surface_->weights_);
   ReadNURBSSurfaceControlPoints(reader);
@@ -287,20 +312,20 @@ void ZUNOJTBrepData::ReadNonTrivialKnotVectorNURBSSurfaceIndices(ZUNOJTReader* r
   if (!reader || !surface_) return;
   surface_->uKnotCategories_.reset(new nonTrivialKnotVector());
   surface_->vKnotCategories_.reset(new nonTrivialKnotVector());
-  ReadKnotCategories(reader, *surface_->uKnotCategories_, IndexPredictor(reader));
-  ReadKnotCategories(reader, *surface_->vKnotCategories_, IndexPredictor(reader));
+  ReadKnotCategories(reader, *surface_->uKnotCategories_, IndexPredictor(reader), surfaceCount_);
+  ReadKnotCategories(reader, *surface_->vKnotCategories_, IndexPredictor(reader), surfaceCount_);
 }
 
 void ZUNOJTBrepData::ReadNURBSSurfaceDegree(ZUNOJTReader* reader) {
   if (!reader || !surface_) return;
-  IntPacket(reader, EntityPredictor(reader), surface_->uDegrees_);
-  IntPacket(reader, EntityPredictor(reader), surface_->vDegrees_);
+  EntityPacket(reader, EntityPredictor(reader), surface_->uDegrees_, surfaceCount_);
+  EntityPacket(reader, EntityPredictor(reader), surface_->vDegrees_, surfaceCount_);
 }
 
 void ZUNOJTBrepData::ReadNURBSSurfaceControlPointCounts(ZUNOJTReader* reader) {
   if (!reader || !surface_) return;
-  IntPacket(reader, EntityPredictor(reader), surface_->uCtpCounts_);
-  IntPacket(reader, EntityPredictor(reader), surface_->vCtpCounts_);
+  EntityPacket(reader, EntityPredictor(reader), surface_->uCtpCounts_, surfaceCount_);
+  EntityPacket(reader, EntityPredictor(reader), surface_->vCtpCounts_, surfaceCount_);
 }
 
 void ZUNOJTBrepData::ReadNURBSSurfaceControlPoints(ZUNOJTReader* reader) {
@@ -341,12 +366,12 @@ void ZUNOJTBrepData::Read2DCompressedCurveData(ZUNOJTReader* reader) {
   if (!reader || !curve2D_) return;
   ZUNOJT2DCurveData& c = *curve2D_;
   c.knotCategories_.reset(new nonTrivialKnotVector());
-  ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader));
-  IntPacket(reader, EntityPredictor(reader), c.baseTypes_);
-  IntPacket(reader, EntityPredictor(reader), c.degrees_);
-  IntPacket(reader, EntityPredictor(reader), c.ctpCounts_);
-  IntPacket(reader, EntityPredictor(reader), c.dimensions_);
-  IntPacket(reader, EntityPredictor(reader), c.reserved_);
+  ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader), pcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.baseTypes_, pcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.degrees_, pcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.ctpCounts_, pcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.dimensions_, pcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.reserved_, pcsCurveCount_);
   c.weights_.reset(new ctpntWeight());
   ReadWeights(reader, *c.weights_);
   DoublePacket(reader, c.controlPoints_);
@@ -355,7 +380,7 @@ void ZUNOJTBrepData::Read2DCompressedCurveData(ZUNOJTReader* reader) {
 
 void ZUNOJTBrepData::Read2DNonTrivialKnotVectorNURBSCurveIndices(ZUNOJTReader* reader) {
   if (!reader || !curve2D_ || !curve2D_->knotCategories_) return;
-  ReadKnotCategories(reader, *curve2D_->knotCategories_, Stride1);
+  ReadKnotCategories(reader, *curve2D_->knotCategories_, Stride1, pcsCurveCount_);
 }
 
 void ZUNOJTBrepData::ReadMCSCurvesGeometricData(ZUNOJTReader* reader) { Read3DCompressedCurveData(reader); }
@@ -364,12 +389,12 @@ void ZUNOJTBrepData::Read3DCompressedCurveData(ZUNOJTReader* reader) {
   if (!reader || !curve3D_) return;
   ZUNOJT3DCurveData& c = *curve3D_;
   c.knotCategories_.reset(new nonTrivialKnotVector());
-  ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader));
-  IntPacket(reader, EntityPredictor(reader), c.baseTypes_);
-  IntPacket(reader, EntityPredictor(reader), c.degrees_);
-  IntPacket(reader, EntityPredictor(reader), c.ctpCounts_);
-  IntPacket(reader, EntityPredictor(reader), c.dimensions_);
-  IntPacket(reader, EntityPredictor(reader), c.reserved_);
+  ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader), mcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.baseTypes_, mcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.degrees_, mcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.ctpCounts_, mcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.dimensions_, mcsCurveCount_);
+  EntityPacket(reader, EntityPredictor(reader), c.reserved_, mcsCurveCount_);
   c.weights_.reset(new ctpntWeight());
   ReadWeights(reader, *c.weights_);
   DoublePacket(reader, c.controlPoints_);

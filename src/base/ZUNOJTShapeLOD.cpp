@@ -14,6 +14,7 @@
 #include "JTStlText.h"
 #include "PLORzlibIntf.h"
 #include "UniformQuantizer.h"
+#include "ZUNOJTCodecFailure.h"
 #include "ZUNOException.h"
 #include "ZUNOFilePath.h"
 #include "ZUNOTemporaryFile.h"
@@ -351,6 +352,14 @@ void ReadLossyTail(ZUNOJTReader* reader, bool textures, bool colors, ZUNODynamic
 }
 
 
+// A vertex record of count vertices stores `components` packets of count
+// values each (a jt::PacketValueLimit of count holds them to it): all its
+// values must fit what the bytes left can hold before an array is sized
+// from them.
+void CheckRecordFitsBytes(ZUNOJTReader* reader, int64_t count, int64_t components) {
+  jt::CheckValuesFitBytes(count * (components > 0 ? components : 0), reader->GetRemaining());
+}
+
 // Element count of an array sized count x components from the data: -1 when
 // either is negative or the floats would pass the inflated-data limit.
 int64_t BoundedSize(int64_t count, int64_t components) {
@@ -440,6 +449,8 @@ void ZUNOJTShapeLOD::ReadCompressedVertexCoordinateArray(ZUNOJTReader* reader) {
   uQdata q[3];
   ReadPointQuantizerData(reader, q);
   const bool quantized = q[0].bitCount + q[1].bitCount + q[2].bitCount != 0;
+  CheckRecordFitsBytes(reader, n, k);
+  const jt::PacketValueLimit perPacket(n);
   const int64_t size = BoundedSize(n, k);
   vertexCoords_ = ZUNODynamicArray<float>();
   if (size > 0) vertexCoords_.Resize(static_cast<int>(size));
@@ -463,6 +474,8 @@ void ZUNOJTShapeLOD::ReadCompressedVertexCoordinateBytes(ZUNOJTReader* reader) {
   uQdata q[3];
   ReadPointQuantizerData(reader, q);
   const bool quantized = q[0].bitCount + q[1].bitCount + q[2].bitCount != 0;
+  CheckRecordFitsBytes(reader, n, k);
+  const jt::PacketValueLimit perPacket(n);
   const int64_t size = BoundedSize(n, k);
   rawBytes_ = false;
   SetVertexBytes(size >= 0 ? ZeroBytes(size * 4) : nullptr, size * 4);
@@ -486,6 +499,8 @@ void ZUNOJTShapeLOD::ReadCompressedVertexNormalArray(ZUNOJTReader* reader) {
   const int m = reader->ReadInt32();
   const signed char k = static_cast<signed char>(reader->ReadChar());
   const signed char bits = static_cast<signed char>(reader->ReadChar());
+  CheckRecordFitsBytes(reader, m, bits == 0 ? k : 1);
+  const jt::PacketValueLimit perPacket(m);
   if (bits == 0) {
     const int64_t size = BoundedSize(m, k);
     if (size >= 0) vertexNormals_.Resize(static_cast<int>(size));
@@ -519,6 +534,8 @@ void ZUNOJTShapeLOD::ReadCompressedVertexNormalBytes(ZUNOJTReader* reader) {
   const int m = reader->ReadInt32();
   const signed char k = static_cast<signed char>(reader->ReadChar());
   const signed char bits = static_cast<signed char>(reader->ReadChar());
+  CheckRecordFitsBytes(reader, m, bits == 0 ? k : 1);
+  const jt::PacketValueLimit perPacket(m);
   if (bits == 0) {
     const int64_t size = BoundedSize(m, k);
     SetNormalBytes(size >= 0 ? ZeroBytes(size * 4) : nullptr, size * 4);
@@ -557,6 +574,8 @@ void ZUNOJTShapeLOD::ReadCompressedVertexColorArray(ZUNOJTReader* reader) {
   const int m = reader->ReadInt32();
   const signed char k = static_cast<signed char>(reader->ReadChar());
   const signed char quantized = static_cast<signed char>(reader->ReadChar());
+  CheckRecordFitsBytes(reader, m, quantized == 0 ? k : 1);
+  const jt::PacketValueLimit perPacket(m);
   if (quantized == 0) {
     const int64_t size = BoundedSize(m, k);
     if (size >= 0) vertexColors_.Resize(static_cast<int>(size));
@@ -590,6 +609,8 @@ void ZUNOJTShapeLOD::ReadCompressedVertexTextureCoordinateArray(ZUNOJTReader* re
   const int m = reader->ReadInt32();
   const signed char k = static_cast<signed char>(reader->ReadChar());
   const signed char quantized = static_cast<signed char>(reader->ReadChar());
+  CheckRecordFitsBytes(reader, m, quantized == 0 ? k : 1);
+  const jt::PacketValueLimit perPacket(m);
   if (quantized == 0) {
     const int64_t size = BoundedSize(m, k);
     textureCoords_ = ZUNODynamicArray<float>();
@@ -620,7 +641,9 @@ void ZUNOJTShapeLOD::ReadCompressedVertexTextureCoordinateArray(ZUNOJTReader* re
 
 void ZUNOJTShapeLOD::ReadCompressedVertexFlagArray(ZUNOJTReader* reader) {
   if (!reader) return;
-  reader->ReadInt32();
+  const int count = reader->ReadInt32();
+  CheckRecordFitsBytes(reader, count, 1);
+  const jt::PacketValueLimit perPacket(count);
   Packet(reader, PredictorNone);
 }
 
@@ -689,10 +712,12 @@ void ZUNOJTShapeLOD::lossyVertexData(ZUNOJTReader* reader) {
   uQdata q[3];
   ReadPointQuantizerData(reader, q);
   const int n = reader->ReadInt32();
+  CheckRecordFitsBytes(reader, n, 3);
   const int64_t size = BoundedSize(n, 3);
   vertexCoords_ = ZUNODynamicArray<float>();
   if (size > 0) vertexCoords_.Resize(static_cast<int>(size));
   for (int c = 0; c < 3; ++c) {
+    const jt::PacketValueLimit perPacket(n);
     ZUNODynamicArray<int> codes = Packet(reader, Lag1);
     const UniformQuantizer uq(q[c].minimum, q[c].maximum, q[c].bitCount);
     for (int64_t i = 0; i < codes.GetSize() && 3 * i + c < size; ++i)
@@ -701,6 +726,8 @@ void ZUNOJTShapeLOD::lossyVertexData(ZUNOJTReader* reader) {
   if (normalBinding_ != 0) {
     const unsigned char bits = reader->ReadByte();
     const int m = reader->ReadInt32();
+    CheckRecordFitsBytes(reader, m, 1);
+    const jt::PacketValueLimit perPacket(m);
     ZUNODynamicArray<int> sextants = Packet(reader, Lag1);
     ZUNODynamicArray<int> octants = Packet(reader, Lag1);
     ZUNODynamicArray<int> thetas = Packet(reader, Lag1);
@@ -717,11 +744,13 @@ void ZUNOJTShapeLOD::lossyVertexDataBytes(ZUNOJTReader* reader) {
   uQdata q[3];
   ReadPointQuantizerData(reader, q);
   const int n = reader->ReadInt32();
+  CheckRecordFitsBytes(reader, n, 3);
   const int64_t size = BoundedSize(n, 3);
   if (size < 1) return;
   rawBytes_ = false;
   SetVertexBytes(ZeroBytes(size * 4), size * 4);
   for (int c = 0; c < 3; ++c) {
+    const jt::PacketValueLimit perPacket(n);
     ZUNODynamicArray<int> codes = Packet(reader, Lag1);
     ZUNOJTTools::DecodeQuantizationBytes(codes, q[c], 3, static_cast<char>(c), vertexBytes_,
                                          static_cast<uint64_t>(vertexBytesSize_));
@@ -729,6 +758,8 @@ void ZUNOJTShapeLOD::lossyVertexDataBytes(ZUNOJTReader* reader) {
   if (normalBinding_ != 0) {
     const unsigned char bits = reader->ReadByte();
     const int m = reader->ReadInt32();
+    CheckRecordFitsBytes(reader, m, 1);
+    const jt::PacketValueLimit perPacket(m);
     ZUNODynamicArray<int> sextants = Packet(reader, Lag1);
     ZUNODynamicArray<int> octants = Packet(reader, Lag1);
     ZUNODynamicArray<int> thetas = Packet(reader, Lag1);

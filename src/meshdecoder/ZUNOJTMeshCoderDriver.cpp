@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CodeTextBitBuffer.h"
+#include "ZUNOJTCodecFailure.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTMeshDecoder.h"
@@ -47,8 +48,17 @@ void ZUNOJTMeshCoderDriver::ReadCompressedSymbols(ZUNOJTReader* reader) {
   if (!reader) return;
   for (auto& degrees : streams_.faceDegrees) degrees = readPacket(reader, PredictorNone);
   streams_.valences = readPacket(reader, PredictorNone);
-  streams_.groups = readPacket(reader, PredictorNone);
-  streams_.flags = readPacket(reader, Lag1);
+  // Streams whose length the decoding derives: a group and a flag per new
+  // vertex (valence symbol); a mask, a split and its position at most per
+  // face-degree symbol.
+  int64_t faceDegreeSymbols = 0;
+  for (const auto& degrees : streams_.faceDegrees) faceDegreeSymbols += degrees.GetSize();
+  {
+    const jt::PacketValueLimit perVertex(streams_.valences.GetSize());
+    streams_.groups = readPacket(reader, PredictorNone);
+    streams_.flags = readPacket(reader, Lag1);
+  }
+  const jt::PacketValueLimit perFace(faceDegreeSymbols);
   for (auto& masks : streams_.attrMasks) {
     const ZUNODynamicArray<int> low = readPacket(reader, PredictorNone);
     masks.Clear();

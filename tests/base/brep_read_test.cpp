@@ -164,6 +164,41 @@ TEST(BrepRead, Jt10TrailerAndCadTags) {
   }
 }
 
+// Each entity array holds at most one value per entity of its kind, and an
+// entity count no packet could deliver from the bytes left is corrupt.
+TEST(BrepRead, EntityCountsBoundTheirArrays) {
+  auto element = [](int32_t regions, const Ints& tags, int32_t faces) {
+    brepw::Element e(10);
+    e.raw().i8(1);
+    e.raw().i32(regions).i32(0).i32(faces).i32(0).i32(0).i32(0).i32(0);  // topological counts
+    e.raw().i32(0).i32(0).i32(0).i32(0);                                // geometric counts
+    e.ints(Ints(tags.size(), 0), kLag1).ints(Ints(tags.size(), 0), kLag1).ints(tags, kLag1);
+    if (faces > 0 && faces < 100)
+      for (int a = 0; a < 5; ++a) e.ints(Ints(static_cast<size_t>(faces), 1), kLag1);
+    for (int i = 0; i < 8; ++i) e.raw().i32(0);  // trailer, flag 0
+    return e.raw();
+  };
+  struct Case { const char* name; int32_t regions; Ints tags; int32_t faces; bool throws; } cases[] = {
+      {"arrays at their counts", 2, {41, 42}, 3, false},
+      {"a region array longer than its count", 1, {41, 42}, 3, true},
+      {"a face count no bytes can hold", 2, {41, 42}, 1 << 24, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteWriter w = element(c.regions, c.tags, c.faces);
+    auto r = MemReader(w, 10);
+    ZUNOJTBrepData b;
+    if (c.throws) {
+      EXPECT_THROW(b.Read(r.get()), Zk_Exception);
+      continue;
+    }
+    b.Read(r.get());
+    EXPECT_EQ(r->Tell(), w.size());
+    EXPECT_EQ(b.GetTopology()->GetRegionTag(1), 42);
+    EXPECT_EQ(b.GetTopology()->GetFaceTag(2), 1);
+  }
+}
+
 // ---- Whole JT 10 element -----------------------------------------------------
 
 // Topology arrays 1..26 of the fixture: six values each, so that a wrong
@@ -205,8 +240,9 @@ struct Jt10Fixture {
     brepw::Element e(10);
     const int ep = e.entityPredictor(), ip = e.indexPredictor();
     e.raw().i8(2);                                                  // version
-    e.raw().i32(1).i32(shells).i32(2).i32(2).i32(4).i32(3).i32(2);  // regions .. vertices
-    e.raw().i32(2).i32(3).i32(2).i32(3);                            // surfaces, PCS, MCS, points
+    // Six entities of each topological kind and surface, as the arrays hold.
+    e.raw().i32(6).i32(shells ? 6 : 0).i32(6).i32(6).i32(6).i32(6).i32(6);  // regions .. vertices
+    e.raw().i32(6).i32(3).i32(2).i32(3);                                    // surfaces, PCS, MCS, points
     for (int a = 1; a <= 26; ++a) {
       if (a >= 4 && a <= 7 && shells < 1) continue;
       e.ints(TopologyArray(a), TopologyPredictor(a));
@@ -264,7 +300,7 @@ TEST(BrepRead, Jt10ElementRoundTrip) {
   EXPECT_EQ(BrepTestAccess::Fields(b).version, 2);
 
   ExpectTopologyArrays(b.GetTopology());
-  EXPECT_EQ(b.GetTopology()->GetCoedgeCount(), 4);
+  EXPECT_EQ(b.GetTopology()->GetCoedgeCount(), 6);
 
   const ZUNOJTSurfaceData* s = b.GetSurface();
   ASSERT_NE(s, nullptr);
@@ -277,7 +313,8 @@ TEST(BrepRead, Jt10ElementRoundTrip) {
   EXPECT_TRUE(s->IsNonTrivialVKnots(1, category));
   EXPECT_EQ(category, 2);
   EXPECT_EQ(s->GetSurfaceBaseType(1), 8);
-  EXPECT_EQ(s->GetSurfaceBaseType(2), -1);  // beyond the count
+  EXPECT_EQ(s->GetSurfaceBaseType(5), 4);
+  EXPECT_EQ(s->GetSurfaceBaseType(6), -1);  // beyond the count
   EXPECT_EQ(s->GetUdegrees(1), 3);
   EXPECT_EQ(s->GetVCtpCounts(1), 3);
   EXPECT_EQ(s->GetSurfDimensions(1), 4);
@@ -344,8 +381,9 @@ struct Jt9Fixture {
     else
       e.raw().u16(7);  // version
     e.raw().u32(0);                                             // not kept
-    e.raw().i32(1).i32(1).i32(1).i32(1).i32(2).i32(2).i32(2);  // regions .. vertices
-    e.raw().i32(1).i32(1).i32(1).i32(3);                       // surfaces, PCS, MCS, points
+    // Six entities of each topological kind and surface, as the arrays hold.
+    e.raw().i32(6).i32(6).i32(6).i32(6).i32(6).i32(6).i32(6);  // regions .. vertices
+    e.raw().i32(6).i32(1).i32(1).i32(3);                       // surfaces, PCS, MCS, points
     e.raw().f64(1).f64(2).f64(3).f64(4);                       // CoordF64 and F64, not kept
     for (int a = 1; a <= 26; ++a) e.ints(TopologyArray(a), TopologyPredictor(a));
     // Surface; sets and arrays of six entries, so that the predictors show.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "Compress.h"
 #include "ElementWriter.h"
@@ -451,6 +452,9 @@ TEST(ShapeLODJT8, LossyFloatAndBytes) {
   }
 }
 
+// A channel packet shorter than the record's count is reported and its
+// values kept; one longer than the count is a corrupt record (the count
+// bounds every packet of the record).
 TEST(ShapeLODTextures, JT10ChannelCountCheckAndQuantizedChannels) {
   struct Case {
     const char* name;
@@ -460,12 +464,14 @@ TEST(ShapeLODTextures, JT10ChannelCountCheckAndQuantizedChannels) {
     std::vector<float> u, v;
     std::vector<int> lines;        // assertion lines expected
     std::vector<float> expected;   // texture coordinates
+    bool throws = false;
   } cases[] = {
       {"JT 10 equal", 10, 0, 2, {1, 2}, {3, 4}, {}, {1, 3, 2, 4}},
       {"JT 10 short packet", 10, 0, 3, {1, 2}, {3, 4}, {1376, 1376}, {1, 3, 2, 4, 0, 0}},
-      {"JT 10 long packet", 10, 0, 1, {1, 2}, {3, 4}, {1376, 1376}, {1, 3}},
+      {"JT 10 long packet", 10, 0, 1, {1, 2}, {3, 4}, {}, {}, true},
       {"JT 9 short packet", 9, 0, 3, {1, 2}, {3, 4}, {}, {1, 3, 2, 4, 0, 0}},
       {"JT 10 quantized", 10, 1, 2, {1, 2}, {3, 4}, {}, {}},
+      {"JT 10 quantized, long packet", 10, 1, 1, {1, 2}, {3, 4}, {}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,10 +492,78 @@ TEST(ShapeLODTextures, JT10ChannelCountCheckAndQuantizedChannels) {
     w.raw(b.bytes());
     ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), c.major, 0);
     ZUNOJTShapeLOD lod(jt::kTriStripSetLODGuid, false);
+    if (c.throws) {
+      EXPECT_THROW(lod.ReadCompressedVertexTextureCoordinateArray(&r), Zk_Exception);
+      continue;
+    }
     lod.ReadCompressedVertexTextureCoordinateArray(&r);
     EXPECT_EQ(r.Tell(), w.size());
     EXPECT_EQ(F(lod.GetTextureCoordinates()), c.expected);
     EXPECT_EQ(Zk_ErrMgr::Lines("ZUNOJTShapeLOD"), c.lines);
+  }
+}
+
+// A vertex record's count bounds each of its packets, and its values must
+// fit the bytes left before an array is sized from the count: a packet of
+// one value more, or a count a few bytes cannot hold, is a corrupt record.
+TEST(ShapeLODRecords, CountBoundsEveryPacketOfTheRecord) {
+  using Read = void (ZUNOJTShapeLOD::*)(ZUNOJTReader*);
+  struct Case {
+    const char* name;
+    int major;
+    Read read;
+    std::function<void(Body&)> body;
+    bool throws;
+  };
+  auto coordinates = [](int32_t n, size_t values) {
+    return [=](Body& b) {
+      b.w().i32(n).u8(3);
+      for (int i = 0; i < 3; ++i) b.quantizer(0, 0, 0);
+      for (int c = 0; c < 3; ++c) b.floats(std::vector<float>(values, 1.5f), shapew::kLag1);
+      b.w().i32(0);
+    };
+  };
+  auto flags = [](int32_t n, size_t values) {
+    return [=](Body& b) {
+      b.w().i32(n);
+      b.packet(std::vector<int32_t>(values, 1), shapew::kNone);
+    };
+  };
+  auto deering = [](int32_t m, size_t values) {  // JT 9 normals: four packets of m values
+    return [=](Body& b) {
+      b.w().i32(m).i8(3).i8(6);
+      for (int i = 0; i < 4; ++i) b.packet(std::vector<int32_t>(values, 1), shapew::kNone);
+      b.w().u32(0);
+    };
+  };
+  const Read coordinatesRead = &ZUNOJTShapeLOD::ReadCompressedVertexCoordinateArray;
+  const Read normalsRead = &ZUNOJTShapeLOD::ReadCompressedVertexNormalArray;
+  const Read flagsRead = &ZUNOJTShapeLOD::ReadCompressedVertexFlagArray;
+  const Case cases[] = {
+      {"JT 10 coordinates at the count", 10, coordinatesRead, coordinates(4, 4), false},
+      {"JT 10 coordinates one past", 10, coordinatesRead, coordinates(4, 5), true},
+      {"JT 9 coordinates one past", 9, coordinatesRead, coordinates(4, 5), true},
+      {"JT 10 vertex count no bytes can hold", 10, coordinatesRead, coordinates(1 << 24, 1), true},
+      {"JT 9 Deering normals at the count", 9, normalsRead, deering(3, 3), false},
+      {"JT 9 Deering normals one past", 9, normalsRead, deering(3, 4), true},
+      {"JT 10 flags at the count", 10, flagsRead, flags(2, 2), false},
+      {"JT 10 flags one past", 10, flagsRead, flags(2, 3), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Body b(c.major);
+    c.body(b);
+    ByteWriter w;
+    w.raw(b.bytes());
+    ZUNOJTReaderMemory r(w.allocCopy(), static_cast<int>(w.size()), c.major, 0);
+    ZUNOJTShapeLOD lod(jt::kPolygonSetLODGuid, false);
+    if (c.throws) {
+      EXPECT_THROW((lod.*c.read)(&r), Zk_Exception);
+      EXPECT_LE(lod.GetVertexCoordinates().GetSize(), 12);
+      continue;
+    }
+    (lod.*c.read)(&r);
+    EXPECT_EQ(r.Tell(), w.size());
   }
 }
 

@@ -1,6 +1,7 @@
 // The rep data as stored: packets read through the version-2 packet reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -18,11 +19,15 @@ namespace {
 void emptyPacket(ByteWriter& w) { w.i32(0); }
 void packet(ByteWriter& w, const std::vector<int>& values, int major) { w.raw(EncodeBitLengthPacket(values, major)); }
 
-// Rep data with only context-7 masks: low words, next bits and (JT 9) top bits.
+// Rep data with only context-7 masks: low words, next bits and (JT 9) top
+// bits, and as many context-7 face-degree symbols as the longest of them
+// (a mask array is never longer than the face-degree symbols).
 std::vector<uint8_t> Context7Only(const std::vector<int>& low, const std::vector<int>& next,
                                   const std::vector<int>& top, int major) {
   ByteWriter w;
-  for (int i = 0; i < 8 + 3; ++i) emptyPacket(w);  // face degrees, valences, groups, flags
+  for (int i = 0; i < 7; ++i) emptyPacket(w);  // face degrees of contexts 0..6
+  packet(w, std::vector<int>(std::max({low.size(), next.size(), top.size()}), 9), major);
+  for (int i = 0; i < 3; ++i) emptyPacket(w);  // valences, groups, flags
   for (int c = 0; c < 7; ++c) emptyPacket(w);
   packet(w, low, major);
   packet(w, next, major);
@@ -132,6 +137,51 @@ TEST(MeshPackets, Context7MaskCombinationByVersion) {
     EXPECT_EQ(driver.GetStreams().attrMasks[7].std(), c.expected);
     EXPECT_EQ(reader->Tell(), bytes.size());
     EXPECT_EQ(Lines("ZUNOJTMeshCoderDriver"), c.driverLines);
+  }
+}
+
+// Streams whose length the decoding derives may be no longer than that: a
+// group and a flag per valence symbol, a mask, a split face and a split
+// position per face-degree symbol. One value more is a corrupt rep data.
+TEST(MeshPackets, StreamsLongerThanTheirDerivedCountsFail) {
+  struct Lengths { size_t degrees, valences, groups, flags, masks, splitFaces, splitPositions; };
+  auto repData = [](const Lengths& n) {
+    ByteWriter w;
+    packet(w, std::vector<int>(n.degrees, 3), 10);  // context 0
+    for (int c = 1; c < 8; ++c) emptyPacket(w);
+    packet(w, std::vector<int>(n.valences, 3), 10);
+    packet(w, std::vector<int>(n.groups, 0), 10);
+    packet(w, std::vector<int>(n.flags, 0), 10);
+    packet(w, std::vector<int>(n.masks, 1), 10);  // context 0 masks
+    for (int c = 1; c < 8; ++c) emptyPacket(w);
+    emptyPacket(w);  // context-7 next bits
+    w.i32(0);        // high-degree word count
+    packet(w, std::vector<int>(n.splitFaces, 1), 10);
+    packet(w, std::vector<int>(n.splitPositions, 0), 10);
+    w.u32(0);  // hash
+    return w.bytes();
+  };
+  const Lengths fits{5, 4, 4, 4, 5, 5, 5};
+  struct Case { const char* name; Lengths n; bool fails; } cases[] = {
+      {"every stream at its count", fits, false},
+      {"a group too many", {5, 4, 5, 4, 5, 5, 5}, true},
+      {"a flag too many", {5, 4, 4, 5, 5, 5, 5}, true},
+      {"a mask too many", {5, 4, 4, 4, 6, 5, 5}, true},
+      {"a split face too many", {5, 4, 4, 4, 5, 6, 5}, true},
+      {"a split position too many", {5, 4, 4, 4, 5, 5, 6}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = repData(c.n);
+    auto reader = MemReader(bytes, 10);
+    ZUNOJTMeshCoderDriver driver;
+    if (c.fails) {
+      EXPECT_THROW(driver.ReadCompressedSymbols(reader.get()), Zk_Exception);
+      continue;
+    }
+    driver.ReadCompressedSymbols(reader.get());
+    EXPECT_EQ(reader->Tell(), bytes.size());
+    EXPECT_EQ(driver.GetStreams().splitPositions.GetSize(), 5);
   }
 }
 
