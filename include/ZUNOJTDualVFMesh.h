@@ -83,6 +83,11 @@ public:
   ZUNOJTDualVFMesh& operator=(const ZUNOJTDualVFMesh&) = delete;
   ~ZUNOJTDualVFMesh();
 
+  // A new mesh with copies of every entity, mask, resolved slot attribute
+  // and group list (the group-boundary records live only during GetEdges
+  // and are not copied). The caller owns it; std::bad_alloc leaves nothing.
+  ZUNOJTDualVFMesh* Clone() const;
+
   // Frees every entity and the group lists; the counts go back to 0.
   bool clear();
   void ReserveVtxArray(int n);

@@ -114,6 +114,15 @@ public:
   // Deletes the decoded mesh (the LOD then reports no mesh faces).
   void ReleaseMesh();
 
+  // ---- One segment named by several shapes ----
+  // True when serving it changes the LOD: face or edge output releases the
+  // mesh or consumes the index list, and the adapter may purge the vertex
+  // arrays. A LOD that holds none of these can serve every shape as it is.
+  bool IsChangedByOutput() const;
+  // A new LOD for another shape with everything the face and edge output
+  // read: what the copy constructor copies and the byte buffers and the mesh.
+  ZUNOJTShapeLOD* CopyForAnotherShape() const;
+
   // The five per-vertex arrays handed to the tessellation; the owner may
   // replace each by a new empty array.
   ZUNODynamicArray<float>& GetVertexCoordinates() { return vertexCoords_; }

@@ -35,6 +35,20 @@ const ShapeLoad kVisualizationLoad = {"Visualization Load", "JT Visualization Lo
 const ShapeLoad kLumvexLoad = {"Lumvex Load", "JT Lumvex Load"};
 constexpr size_t kPreReadBuffer = size_t{1} << 20;
 
+// The LOD a further shape gets of a segment already decoded: the same one
+// when serving it changes nothing, else a copy of its own (the face and edge
+// output of one shape would otherwise take the mesh or the index list from
+// the next). Empty, with the read-problem event, when the copy cannot be made.
+ZUNOJTShapeLODHandle ShapeLODForAnotherShape(const ZUNOJTShapeLODHandle& lod) {
+  if (!lod->IsChangedByOutput()) return lod;
+  try {
+    return ZUNOJTShapeLODHandle(lod->CopyForAnotherShape());
+  } catch (const std::bad_alloc&) {
+    ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    return ZUNOJTShapeLODHandle();
+  }
+}
+
 }  // namespace
 
 ZUNOJTReaderMemory* jt::ReadSegmentIntoMemory(const ZUNOJTTocSegment* toc, int index, FILE* file, int major,
@@ -148,10 +162,21 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
   if (n > 0) KELMEventBus::Fire(stage);
   steps.preRead();
 
+  // Each segment is read and decoded once: a part placed many times names
+  // the same segments in every one of its lists. A later list gets the same
+  // result (an empty handle: no shape LOD, its error event already fired).
+  ZUNOJTGUIDMap<ZUNOJTShapeLODHandle> decoded;
   for (int i = 0; i < n; ++i) {
     ZUNODynamicArray<ZUNOJTShapeLODHandle> lods;
     bool readFailed = false;
     for (_GUID guid : lists[static_cast<size_t>(i)]) {
+      if (const ZUNOJTShapeLODHandle* done = decoded.Lookup(guid)) {
+        if (done->IsValid()) {
+          ZUNOJTShapeLODHandle again = ShapeLODForAnotherShape(*done);
+          if (again.IsValid()) lods.Add(again);
+        }
+        continue;
+      }
       std::pair<ZUNOJTReaderMemory*, int> entry(nullptr, -1);
       if (auto* held = loaded.Lookup(guid)) {
         entry = *held;
@@ -173,6 +198,7 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
       _GUID segment;
       ZUNOJTTools::ReadSegHeader(memory.get(), type, length, segment);
       ZUNOJTShapeLODHandle lod = steps.readShape(guid, memory.get());
+      decoded.Insert(guid, lod);
       if (lod.IsValid()) lods.Add(lod);
       memory.reset();
       if (auto* held = loaded.Lookup(guid))

@@ -120,6 +120,28 @@ void ZUNOJTShapeLOD::SetNormalBytes(unsigned char* bytes, int64_t size) {
 
 void ZUNOJTShapeLOD::ReleaseMesh() { mesh_.reset(); }
 
+bool ZUNOJTShapeLOD::IsChangedByOutput() const {
+  return mesh_ || !primitiveList_.IsEmpty() || !rawVertexData_.IsEmpty() || !vertexCoords_.IsEmpty() ||
+         !vertexNormals_.IsEmpty() || !vertexColors_.IsEmpty() || !vertexIndexList_.IsEmpty();
+}
+
+namespace {
+unsigned char* CopyBytes(const unsigned char* bytes, int64_t size) {
+  if (!bytes) return nullptr;
+  auto* copy = static_cast<unsigned char*>(JTMemoryAlloc(static_cast<uint64_t>(size)));
+  if (size > 0) std::memcpy(copy, bytes, static_cast<size_t>(size));
+  return copy;
+}
+}  // namespace
+
+ZUNOJTShapeLOD* ZUNOJTShapeLOD::CopyForAnotherShape() const {
+  std::unique_ptr<ZUNOJTShapeLOD> copy(new ZUNOJTShapeLOD(*this));
+  copy->SetVertexBytes(CopyBytes(vertexBytes_, vertexBytesSize_), vertexBytesSize_);
+  copy->SetNormalBytes(CopyBytes(normalBytes_, normalBytesSize_), normalBytesSize_);
+  if (mesh_) copy->mesh_.reset(mesh_->Clone());
+  return copy.release();
+}
+
 namespace {
 // Clears the LOD's reader however Read ends.
 struct ReaderScope {

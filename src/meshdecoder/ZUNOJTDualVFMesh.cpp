@@ -41,6 +41,42 @@ bool ZUNOJTDualVFMesh::clear() {
   return true;
 }
 
+ZUNOJTDualVFMesh* ZUNOJTDualVFMesh::Clone() const {
+  std::unique_ptr<ZUNOJTDualVFMesh> copy(new ZUNOJTDualVFMesh);
+  copy->vertices_.Reserve(vertices_.GetSize());
+  for (const VtxEnt* v : vertices_) {
+    std::unique_ptr<VtxEnt> ent(v ? new VtxEnt(*v) : nullptr);
+    copy->vertices_.Add(ent.get());
+    ent.release();
+  }
+  copy->faces_.Reserve(faces_.GetSize());
+  for (const FaceEnt* f : faces_) {
+    std::unique_ptr<FaceEnt> ent(f ? new FaceEnt : nullptr);
+    if (f) {
+      if (f->degree > cMBits)
+        ent->mask.vec = f->mask.vec ? new ZUNOJTBitVec(*f->mask.vec) : nullptr;
+      else
+        ent->mask.bits = f->mask.bits;
+      // The degree follows the mask, so the destructor frees a copied bit vector.
+      ent->degree = f->degree;
+      ent->emptySlots = f->emptySlots;
+      ent->numAttrs = f->numAttrs;
+      ent->vtxSlots = f->vtxSlots;
+      ent->attrs = f->attrs;
+      if (f->slotAttrs) {
+        ent->slotAttrs = new int[f->degree];
+        std::copy(f->slotAttrs, f->slotAttrs + f->degree, ent->slotAttrs);
+      }
+    }
+    copy->faces_.Add(ent.get());
+    ent.release();
+  }
+  copy->groupFacets_ = groupFacets_;
+  copy->numVts_ = numVts_;
+  copy->numFaces_ = numFaces_;
+  return copy.release();
+}
+
 void ZUNOJTDualVFMesh::ReserveVtxArray(int n) {
   if (n >= 0 && n > vertices_.GetCapacity()) vertices_.Reserve(n);
 }

@@ -589,3 +589,41 @@ TEST(ShapeLODCopy, CopiesArraysAndMapsButNoBuffersOrMesh) {
     EXPECT_EQ(copy->GetVertexColors().GetSize(), 6);
   }
 }
+
+// The copy another shape gets of the same segment holds its own buffers
+// and mesh, equal to the original's, and outlives it.
+TEST(ShapeLODCopy, CopyForAnotherShapeKeepsBuffersAndMesh) {
+  Body b(10);
+  TriStripHead(b, 1);
+  b.w().i64(kFullBinding).u8(1).u8(2).u8(3).u8(4).i32(4).i32(0);
+  FullRecords(b);
+  Close(b);
+  for (bool bytesMode : {false, true}) {
+    SCOPED_TRACE(bytesMode);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, b, bytesMode);
+    EXPECT_TRUE(r.lod->IsChangedByOutput());
+    ZUNOJTShapeLODHandle copy(r.lod->CopyForAnotherShape());
+    ASSERT_NE(copy->GetMesh(), nullptr);
+    EXPECT_NE(copy->GetMesh(), r.lod->GetMesh());
+    const ZUNOJTDualVFMesh& m = *r.lod->GetMesh();
+    const ZUNOJTDualVFMesh& c = *copy->GetMesh();
+    ASSERT_EQ(c.numVts(), m.numVts());
+    ASSERT_EQ(c.numFaces(), m.numFaces());
+    for (int v = 0; v < m.numVts(); ++v)
+      for (int j = 0; j < m.valence(v); ++j) EXPECT_EQ(c.face(v, j), m.face(v, j));
+    for (int f = 0; f < m.numFaces(); ++f) {
+      EXPECT_EQ(c.attrMask(f), m.attrMask(f));
+      for (int j = 0; j < m.degree(f); ++j) EXPECT_EQ(c.slotAttr(f, j), m.slotAttr(f, j));
+    }
+    EXPECT_EQ(c.GetFaceCount(), m.GetFaceCount());
+    EXPECT_EQ(FloatsOf(copy->GetVertexBytes(), copy->GetVertexBytesSize()),
+              FloatsOf(r.lod->GetVertexBytes(), r.lod->GetVertexBytesSize()));
+    EXPECT_EQ(FloatsOf(copy->GetNormalBytes(), copy->GetNormalBytesSize()),
+              FloatsOf(r.lod->GetNormalBytes(), r.lod->GetNormalBytesSize()));
+    EXPECT_EQ(F(copy->GetVertexCoordinates()), F(r.lod->GetVertexCoordinates()));
+    r.lod = ZUNOJTShapeLODHandle();
+    EXPECT_EQ(copy->GetMesh()->numFaces(), 4);
+  }
+  // A LOD with nothing to serve is shared as it is.
+  EXPECT_FALSE(ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false).IsChangedByOutput());
+}

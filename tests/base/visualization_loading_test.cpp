@@ -9,12 +9,15 @@
 #include <string>
 
 #include "ElementWriter.h"
+#include "FaceOutput.h"
 #include "HandMesh.h"
 #include "JTCheck.h"
 #include "JTFaceColours.h"
 #include "JTFormatConstants.h"
+#include "MeshTestEncoder.h"
 #include "ReaderFileAccess.h"
 #include "SceneFile.h"
+#include "ShapeLODWriter.h"
 #include "ShapeLODAccess.h"
 #include "TempDir.h"
 #include "ZUNOEvents.h"
@@ -321,6 +324,122 @@ TEST_F(Visualization, SegmentReadsAreBoundedByTheFile) {
   }
   last = kept;
   EXPECT_EQ(ZUNOFile::OpenCountForTest(), 5);  // each call with a usable index opens and closes
+}
+
+// A part placed N times names one shape segment in N shape lists: the
+// segment is read and decoded once, each instance gets a LOD of its own that
+// serves the same faces and edges as a single placement (the edge output
+// releases a mesh, so one shared LOD would give the later instances none),
+// and a segment that fails fires its error event once.
+namespace {
+int g_decodes = 0;
+class CountingLOD : public ZUNOJTShapeLOD {
+public:
+  using ZUNOJTShapeLOD::ZUNOJTShapeLOD;
+  ZUNOResult Read(ZUNOJTReader* reader) override {
+    ++g_decodes;
+    return ZUNOJTShapeLOD::Read(reader);
+  }
+};
+ZUNOJTShapeLOD* MakeCounting(const _GUID& type, bool bytesMode) { return new CountingLOD(type, bytesMode); }
+
+// A JT 9 tri-strip set element: a tetrahedron of two groups, its four
+// positions' coordinates lossless.
+std::vector<uint8_t> MeshSegment(bool broken) {
+  shapew::Body b(9);
+  b.version(1).version(1).w().i64(0x1);
+  b.version(1).w().i32(0);
+  b.version(1);
+  b.w().raw(EncodeRepData(EncodeTestMesh({{{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}, {0, 0, 1, 1}}).streams, 9));
+  b.w().i64(0x1).u8(0).u8(0).u8(0).u8(0).i32(4).i32(0);
+  b.losslessCoordinates({{0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, broken ? 1 << 24 : 4);
+  b.w().i16(1);
+  testjt::ElementStream s(9);
+  s.Element(jt::kTriStripSetLODGuid, 100, b.bytes());
+  return s.bytes();
+}
+
+// Every face of every visual child, then every child's edges, as the host
+// takes them.
+struct ChildOutput {
+  std::vector<FaceRead> faces;
+  std::vector<std::vector<float>> polylines;
+};
+std::vector<ChildOutput> ServeChildren(const ZUNOJTVisualEntityHandle& root) {
+  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
+  root->GetChildrens(children);
+  std::vector<ChildOutput> out(static_cast<size_t>(children.GetSize()));
+  for (int c = 0; c < children.GetSize(); ++c) {
+    ZUNOJTIxoTriStripsHandle mesh;
+    if (!children[c]->GetVisualMesh(mesh).IsSuccess()) continue;
+    for (int f = 0; f < mesh->GetNumberOfFaces(); ++f) {
+      FaceArrays a;
+      mesh->GetFaceFacets(f, a.points, a.normals, a.tessellation, a.texCoords, a.colours, 1.0);
+      out[static_cast<size_t>(c)].faces.push_back(ReadFace(a));
+    }
+  }
+  for (int c = 0; c < children.GetSize(); ++c) {
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    ZUNODynamicArray<int> starts;
+    children[c]->GetVisualPolylines(lines, starts);
+    for (const auto& line : lines) {
+      const float* p = nullptr;
+      int n = 0;
+      line->GetPoints(p, n);
+      out[static_cast<size_t>(c)].polylines.emplace_back(p, p + 3 * n);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+TEST_F(Visualization, SharedSegmentIsDecodedOnce) {
+  for (bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "broken segment" : "sound segment");
+    SetUp();
+    constexpr int kInstances = 5;
+    testjt::SceneFile scene{9, 5};
+    std::vector<int> instances;
+    for (int i = 0; i < kInstances; ++i) instances.push_back(10 + i);
+    scene.Partition(1, u"", instances);
+    for (int id : instances) scene.Add(NodeKind::Instance, id, {2});
+    scene.Add(NodeKind::Part, 2, {3}).Name(u"Placed");
+    scene.Add(NodeKind::RangeLOD, 3, {4});
+    scene.Add(NodeKind::TriStrip, 4).lateLoaded = {{u"JT_LLPROP_SHAPEIMPL", G(1), 6}};
+    JTFileWriter w = scene.Writer();
+    w.AddRawSegment(G(1), 6, MeshSegment(broken));
+    Load(w.Build());
+    ZUNOJTReaderFileTestAccess::SetShapeLODMaker(*doc->GetJTReader(), MakeCounting);
+    g_decodes = 0;
+    ZUNOJTVisualEntityHandle root;
+    ASSERT_EQ(doc->ProcessVisualization(root), 0u);
+    EXPECT_EQ(g_decodes, 1);
+    EXPECT_EQ(ZUNOFile::OpenCountForTest(), 1);  // the one pre-read
+    EXPECT_EQ(Texts(ZUNOEventKind::Error).size(), broken ? 1u : 0u);
+    EXPECT_EQ(Texts(ZUNOEventKind::StartEntity).size(), static_cast<size_t>(kInstances));
+    if (broken) {
+      EXPECT_TRUE(Groups().empty());
+      TearDown();
+      continue;
+    }
+    ASSERT_EQ(Groups(), std::vector<std::vector<_GUID>>(kInstances, {G(1)}));
+    const std::vector<ChildOutput> served = ServeChildren(root);
+    ASSERT_EQ(served.size(), static_cast<size_t>(kInstances));
+    ASSERT_EQ(served[0].faces.size(), 2u);
+    EXPECT_GT(served[0].faces[0].TriangleCount() + served[0].faces[1].TriangleCount(), 0);
+    EXPECT_FALSE(served[0].polylines.empty());
+    for (int i = 1; i < kInstances; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(served[i].faces.size(), served[0].faces.size());
+      for (size_t f = 0; f < served[0].faces.size(); ++f) {
+        EXPECT_EQ(served[i].faces[f].points, served[0].faces[f].points);
+        EXPECT_EQ(served[i].faces[f].normals, served[0].faces[f].normals);
+        EXPECT_EQ(served[i].faces[f].indices, served[0].faces[f].indices);
+      }
+      EXPECT_EQ(served[i].polylines, served[0].polylines);
+    }
+    TearDown();
+  }
 }
 
 TEST_F(Visualization, WithoutModelOrReader) {
