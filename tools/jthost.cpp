@@ -5,7 +5,9 @@
 //
 // Prints one "key: value" line per fact, then the recorded events. Exit 0 on
 // success, 1 when the document could not be made or the load failed (the
-// error events say why), 2 on a usage error.
+// error events say why), 2 on a usage error, 3 when the load succeeded but an
+// error event fired during a step asked for (the "error:" lines; the --pmi
+// diagnostic read has its own count, pmi_failed). --help prints the usage.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -43,6 +45,7 @@
 #include "ZUNOJTOccurrenceData.h"
 #include "ZUNOJTPartitionNodeData.h"
 #include "ZUNOJTReaderFile.h"
+#include "ZUNOJTResultCodes.h"
 #include "ZUNOJTShapeLOD.h"
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTocSegment.h"
@@ -61,15 +64,50 @@ struct Settings {
   bool breps = false;
   bool pmi = false;
   bool active = false;
+  bool help = false;
   const char* file = nullptr;
 };
 
+void printUsage(FILE* out) {
+  std::fprintf(out,
+               "usage: jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree] [--visualization] [--breps] [--pmi] "
+               "[--active] FILE.jt\n"
+               "  --option NAME=VALUE  a user option (VALUE true, false or an integer); repeatable\n"
+               "  --direct             the direct document\n"
+               "  --lod N              the LODIdentifier user option\n"
+               "  --tree               print the scene graph and the components\n"
+               "  --visualization      load the shape LODs and count what their faces give\n"
+               "  --breps              load the JT B-reps and wireframes, write the XT B-reps\n"
+               "  --pmi                read the PMI and meta-data elements\n"
+               "  --active             the host platform is active (progress events fire)\n"
+               "  --help               this text\n"
+               "exit: 0 done, 1 load failed, 2 usage error, 3 loaded but an error event fired in a step asked for\n");
+}
+
 int usage(const char* problem) {
   std::fprintf(stderr, "jthost: %s\n", problem);
-  std::fprintf(stderr,
-               "usage: jthost [--option NAME=VALUE]... [--direct] [--lod N] [--tree] [--visualization] [--breps] [--pmi] "
-               "[--active] FILE.jt\n");
+  printUsage(stderr);
   return 2;
+}
+
+// Names of the results a load gives, printed after their code.
+const char* resultName(uint32_t code) {
+  switch (code) {
+    case jt::kFailure: return "load failed";
+    case jt::kNoObject: return "file not found";
+    case jt::kBigEndian: return "big-endian file";
+    case jt::kReadNotProvided: return "not provided";
+    case jt::kNoReader: return "no reader";
+    case jt::kUnsupportedVersion: return "unsupported version";
+    case jt::kFileTooShort: return "file too short";
+    default: return "unknown result";
+  }
+}
+
+// "result: 0x..." and, for a failure, "result_name: NAME" after it.
+void printResult(uint32_t code) {
+  std::printf("result: 0x%x\n", code);
+  if (code != jt::kOk) std::printf("result_name: %s\n", resultName(code));
 }
 
 bool parseInt(const char* text, int& out) {
@@ -126,6 +164,9 @@ int parse(int argc, char** argv, Settings& s) {
       s.pmi = true;
     } else if (a == "--active") {
       s.active = true;
+    } else if (a == "--help") {
+      s.help = true;
+      return 0;
     } else if (a.size() > 1 && a[0] == '-') {
       return usage(("unknown option " + a).c_str());
     } else if (s.file) {
@@ -664,6 +705,10 @@ void printEvents() {
 int main(int argc, char** argv) {
   Settings s;
   if (int rc = parse(argc, argv, s)) return rc;
+  if (s.help) {
+    printUsage(stdout);
+    return 0;
+  }
   ZUNOIxoSystem::SetActivated(s.active);
 
   int exitCode = 0;
@@ -672,7 +717,7 @@ int main(int argc, char** argv) {
     ZUNODocument* raw = nullptr;
     uint32_t made = s.direct ? ZUNOJTDirectReaderCreateDocument(&raw) : ZUNOJTReaderCreateDocument(&raw);
     if (made != 0 || !raw) {
-      std::printf("result: 0x%x\n", made);
+      printResult(made);
       printEvents();
       return 1;
     }
@@ -694,7 +739,7 @@ int main(int argc, char** argv) {
     ZUNOResult result = raw->DoLoadHeader();
     result &= raw->DoLoad();
     if (result.IsSuccess()) result &= raw->DoPreProcess();
-    std::printf("result: 0x%x\n", result.GetCode());
+    printResult(result.GetCode());
     if (!result.IsSuccess()) exitCode = 1;
     auto& doc = *static_cast<ZUNOJTDocument*>(raw);
     printModel(doc, s.tree);
@@ -705,6 +750,8 @@ int main(int argc, char** argv) {
       printUserProperties(doc);
       if (s.visualization) printVisualization(doc);
       if (s.breps) printBreps(doc);
+      // The --pmi diagnostic read that follows reports its failures through pmi_failed.
+      if (ZUNOEventRecorder::Count(ZUNOEventKind::Error) > 0) exitCode = 3;
       if (s.pmi) printPMI(doc);
     }
   }

@@ -1,6 +1,7 @@
 #include "ZUNOJTPartitionNodeData.h"
 
 #include <cstring>
+#include <string>
 
 #include "JTLoadingChain.h"
 #include "ZUNOEvents.h"
@@ -75,6 +76,13 @@ int LastIndexAtOrBefore(const ZUNOString& text, const ZUNOString& what, int from
   if (from < 0 || w.size() > t.size()) return -1;
   size_t at = t.rfind(w, static_cast<size_t>(from));
   return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
+// The partition's file name as it stands in the file (UTF-8), for warnings.
+std::string StoredName(const MbString* name) {
+  std::u16string units;
+  for (int32_t i = 0; name && name->units && i < name->count; ++i) units.push_back(static_cast<char16_t>(name->units[i]));
+  return ZUNOString(units).toUTF8();
 }
 
 void FireBuildEntityEvent(const ZUNOJTBaseNodeData::FilePathMapPtr& map) {
@@ -183,8 +191,12 @@ ZUNOJTDocument* ZUNOJTPartitionNodeData::ReadNodeFromAFile(ZUNOString& trimmed, 
   if (ZUNOJTOptions::_pEnableMissingComponentsData)
     expectedPath_ = ZUNOFilePath::Join(n >= 2 ? ZUNOFilePath::Join(base, dir) : base, file1);
 
+  if (!exists) ZUNOWarning::Printf("Part file not found: %s\n", StoredName(fileName_.get()).c_str());
   if (!doc) return nullptr;
-  if (opened && doc->DoLoadHeader() != jt::kOk) return nullptr;
+  if (opened && doc->DoLoadHeader() != jt::kOk) {
+    ZUNOWarning::Printf("Part file could not be opened: %s\n", StoredName(fileName_.get()).c_str());
+    return nullptr;
+  }
   return doc;
 }
 

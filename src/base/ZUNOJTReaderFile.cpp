@@ -352,9 +352,13 @@ void ZUNOJTReaderFile::ReadSegment(ZUNOJTDataDoc* model) {
   char column[kColumns];
   std::fill(column, column + kColumns, 'N');
   ZUNODynamicArray<_GUID> brepIds;
+  int pastTheEnd = 0;
   for (int i = 0; i < count; ++i) {
     // An entry whose segment header lies past the end names no segment.
-    if (!toc->IsEntryUsable(i)) continue;
+    if (!toc->IsEntryUsable(i)) {
+      ++pastTheEnd;
+      continue;
+    }
     const TOCEntry& entry = toc->GetEntries()[i];
     Seek(entry.segmentOffset);
     ZUNOJTTools::ReadSegHeader(this, type, length, guid);
@@ -410,6 +414,8 @@ void ZUNOJTReaderFile::ReadSegment(ZUNOJTDataDoc* model) {
         break;
     }
   }
+  if (pastTheEnd > 0)
+    ZUNOWarning::Printf("Table of contents entries past the end of the file, dropped: %d\n", pastTheEnd);
   std::stable_sort(metaDataSegments_.begin(), metaDataSegments_.end(),
                    [](const MetaDataSegment& a, const MetaDataSegment& b) { return a.offset < b.offset; });
   column[kAssembly] = 'Y';

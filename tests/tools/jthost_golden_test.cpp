@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,8 +89,9 @@ shapew::Body PolygonSetBody() {
 }
 
 // A part file: partition -> part "name" -> range LOD -> one shape per level,
-// each with its shape-LOD segment.
-std::vector<uint8_t> PartFile(const std::u16string& name, uint32_t firstShape) {
+// each with its shape-LOD segment; with `broken` the first one is cut inside
+// its vertex records.
+JTFileWriter PartWriter(const std::u16string& name, uint32_t firstShape, bool broken = false) {
   SceneFile f(9, 5);
   f.Partition(1, u"", {2});
   f.Add(NodeKind::Part, 2, {3}).Name(name);
@@ -99,10 +101,16 @@ std::vector<uint8_t> PartFile(const std::u16string& name, uint32_t firstShape) {
   JTFileWriter w = f.Writer();
   for (uint32_t k = firstShape; k < firstShape + 2; ++k) {
     testjt::ElementStream s(9);
-    s.Element(jt::kPolygonSetLODGuid, 7, PolygonSetBody().bytes());
+    std::vector<uint8_t> body = PolygonSetBody().bytes();
+    if (broken && k == firstShape) body.resize(body.size() - 12);
+    s.Element(jt::kPolygonSetLODGuid, 7, body);
     w.AddRawSegment(Shape(k), 6, s.bytes());
   }
-  return w.Build();
+  return w;
+}
+
+std::vector<uint8_t> PartFile(const std::u16string& name, uint32_t firstShape, bool broken = false) {
+  return PartWriter(name, firstShape, broken).Build();
 }
 
 // root.jt: two coloured instances of part1.jt, an uncoloured one of
@@ -140,13 +148,17 @@ TEST(HostProgram, AssemblyAndPartGolden) {
   ExpectGolden("part_visualization.txt", Replace(visualization.output, folder, "<dir>"));
 }
 
-// 2 for arguments the program cannot use (with the usage text), 1 for a file
-// whose load fails (with its failure result).
+// 0 when everything asked succeeded, 2 for arguments the program cannot use
+// (with the usage text), 1 for a file whose load fails (with its failure
+// result and its name), 3 for a file that loads but whose shapes fail (an
+// error event in a step asked for); --help prints the usage and exits 0.
 TEST(HostProgram, ExitCodes) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string junk = dir.write("junk.jt", std::vector<uint8_t>{'n', 'o', 't', ' ', 'J', 'T'}).string();
   const std::string missing = (dir.path() / "missing.jt").string();
+  const std::string part = dir.write("part.jt", PartFile(u"Bolt", 1)).string();
+  const std::string broken = dir.write("broken.jt", PartFile(u"Bolt", 1, true)).string();
   const struct {
     const char* name;
     std::string arguments;
@@ -155,13 +167,18 @@ TEST(HostProgram, ExitCodes) {
   } kCases[] = {
       {"no file", "", 2, "usage: jthost"},
       {"unknown option", "--bogus " + junk, 2, "unknown option --bogus"},
-      {"help", "--help", 2, "usage: jthost"},
+      {"help", "--help", 0, "usage: jthost"},
+      {"help lists the options", "--help", 0, "\n  --visualization "},
       {"lod not a number", "--lod two " + junk, 2, "--lod needs an integer"},
       {"option without value", "--option", 2, "missing value after --option"},
       {"option value not a number", "--option LODIdentifier=x " + junk, 2, "--option needs NAME=VALUE"},
       {"two files", junk + " " + junk, 2, "more than one file given"},
-      {"file too short", junk, 1, "result: 0x1000015"},
-      {"missing file", missing, 1, "result: 0x1000002"},
+      {"file too short", junk, 1, "result: 0x1000015\nresult_name: file too short\n"},
+      {"missing file", missing, 1, "result: 0x1000002\nresult_name: file not found\n"},
+      {"loads", "--visualization " + part, 0, "\nresult: 0x0\nversion: 9.5\n"},
+      {"shape that cannot be decoded", "--visualization " + broken, 3,
+       "\nerror: Encountered problem in reading input JT file.\n"},
+      {"the same file without the step that fails", broken, 0, "\nresult: 0x0\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -383,6 +400,52 @@ TEST(HostProgram, SurfaceFinishPartGolden) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   ExpectPMIGolden(dir, "shaft.jt", WithPMISegment(file, pmiw::ElementOf(f)), "part_surface_finish.txt");
+}
+
+// A part file that is missing, or whose header does not load, is named in a
+// warning as its partition stores it; the load goes on. A table of contents
+// whose entries run past the end of a cut file says how many it dropped.
+TEST(HostProgram, MissingPartsAndCutFilesWarn) {
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string root = dir.write("root.jt", RootFile()).string();
+  dir.write("part1.jt", PartFile(u"Bolt", 1));
+  dir.write("part2.jt", std::vector<uint8_t>{'n', 'o', 't', ' ', 'J', 'T'});
+  const HostRun assembly = RunHost(root);
+  EXPECT_EQ(assembly.exitCode, 0) << assembly.output;
+  EXPECT_NE(assembly.output.find("\nwarning: Part file not found: missing.jt\n"), std::string::npos) << assembly.output;
+  EXPECT_NE(assembly.output.find("\nwarning: Part file could not be opened: part2.jt\n"), std::string::npos)
+      << assembly.output;
+  EXPECT_NE(assembly.output.find("\npartitions_resolved: 2\n"), std::string::npos);
+
+  JTFileWriter cut = PartWriter(u"Bolt", 1);
+  cut.TruncateTo(cut.SegmentOffset(1) + 10);  // into the first shape segment's header
+  const HostRun part = RunHost(dir.write("cut.jt", cut.Build()).string());
+  EXPECT_NE(part.output.find("\nwarning: Table of contents entries past the end of the file, dropped: 2\n"),
+            std::string::npos)
+      << part.output;
+  size_t warnings = 0;
+  for (size_t at = 0; (at = part.output.find("warning: Table of contents", at)) != std::string::npos; ++at) ++warnings;
+  EXPECT_EQ(warnings, 1u);
+  const HostRun whole = RunHost(dir.write("whole.jt", PartFile(u"Bolt", 1)).string());
+  EXPECT_EQ(whole.output.find("warning: Table of contents"), std::string::npos);
+}
+
+// A copy of a sample assembly with one part file removed: its warning names
+// the file as the assembly stores it, the other parts load.
+TEST(HostProgram, MissingPartOfASampleAssembly) {
+  if (!std::filesystem::exists(SamplesDir())) GTEST_SKIP() << "samples folder " << SamplesDir() << " not found";
+  TempDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::filesystem::path from = SamplesDir() / "pyopenjt";
+  std::filesystem::copy_file(from / "fishing_reel.jt", dir.path() / "fishing_reel.jt");
+  std::filesystem::copy(from / "fishing_reel", dir.path() / "fishing_reel");
+  std::filesystem::remove(dir.path() / "fishing_reel" / "button.jt");
+  const HostRun run = RunHost("'" + (dir.path() / "fishing_reel.jt").string() + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("\nwarning: Part file not found: ./fishing_reel/button.jt\n"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\npartitions_resolved: 11\n"), std::string::npos) << run.output;
 }
 
 // The user-property and PMI lines on sample files: each expected line is in
