@@ -8,12 +8,27 @@
 #include <string>
 
 #include "ZUNODocument.h"
+#include "ZUNOEvents.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTEntryPoints.h"
+#include "ZUNOLibrary.h"
+#include "ZUNOOption.h"
 #include "ZUNOReferenceCount.h"
+#include "Zk_ErrMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 22)) return 0;
+  // The host stand-in's records of each input (events, assertions, option
+  // registrations, library calls) go with it: kept, libFuzzer would take them
+  // for a leak and look for one after every input.
+  struct DropRecords {
+    ~DropRecords() {
+      ZUNOEventRecorder::Clear();
+      Zk_ErrMgr::ClearReports();
+      ZUNOInternalOptionManager::ClearRegistrationsForTest();
+      ZUNOLibrary::ResetForTest();
+    }
+  } drop;
   const char* base = std::getenv("TMPDIR");
   std::string path = std::string(base && *base ? base : "/tmp") + "/jt_fuzz_load_XXXXXX";
   int fd = ::mkstemp(&path[0]);

@@ -12,6 +12,7 @@
 
 #include "JTFormatConstants.h"
 #include "JTMemory.h"
+#include "ZUNOEvents.h"
 #include "ZUNOException.h"
 #include "ZUNOJTConstants.h"
 #include "ZUNOJTDualVFMesh.h"
@@ -19,6 +20,7 @@
 #include "ZUNOJTReaderMemory.h"
 #include "ZUNOJTShapeLOD.h"
 #include "ZUNOJTTools.h"
+#include "Zk_ErrMgr.h"
 
 namespace {
 // Faces served per pass: enough for every seed, few enough for fuzzing speed.
@@ -73,6 +75,14 @@ void ServeEverything(ZUNOJTShapeLOD& lod) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 20)) return 0;
+  // Events and assertion records go with the input: kept, libFuzzer would
+  // take them for a leak and look for one after every input.
+  struct DropRecords {
+    ~DropRecords() {
+      ZUNOEventRecorder::Clear();
+      Zk_ErrMgr::ClearReports();
+    }
+  } drop;
   // Keeps declared sizes from the data small enough for fuzzing speed.
   ZUNOJTTools::SetMaxInflatedSize(16u << 20);
   const int major = 8 + (data[0] & 0x3F) % 3;
