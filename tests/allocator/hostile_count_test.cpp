@@ -3,11 +3,10 @@
 // reader is left at the end of its data.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <new>
 
 #include "Compress.h"
+#include "CountingAllocator.h"
 #include "HarnessPrimitiveWriter.h"
 #include "SceneGraphElements.h"
 #include "ZUNOException.h"
@@ -19,33 +18,6 @@
 #include "ZUNOJTStringPropertyAtomData.h"
 #include "ZUNOJTTextureImageAttributeData.h"
 #include "ZUNOJTWireHarness.h"
-
-// Every operator new of this test program is counted while a case runs, so a
-// std::vector sized from a count shows as well as JTMemoryAlloc does.
-namespace {
-bool g_counting = false;
-uint64_t g_newBytes = 0;
-
-// Out of line, so the compiler does not pair the replaced operators with
-// malloc and free itself.
-__attribute__((noinline)) void* RawAlloc(std::size_t n) { return std::malloc(n ? n : 1); }
-__attribute__((noinline)) void RawFree(void* p) { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting) g_newBytes += n;
-  if (void* p = RawAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { RawFree(p); }
-void operator delete(void* p, std::size_t) noexcept { RawFree(p); }
-// The nothrow pair too (std::stable_sort's buffer), or its memory would be
-// released by the replaced delete after the default new made it.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (g_counting) g_newBytes += n;
-  return RawAlloc(n);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { RawFree(p); }
 
 namespace {
 const JTVersion kJT10{10, 0, "JT10"};
@@ -319,14 +291,12 @@ TEST(HostileCounts, NoAllocationBeyondTheBufferAndNoOverread) {
     ByteWriter w;
     c.build(w);
     auto r = MemReader(w, c.v);
-    JTMemoryResetStats();
-    g_newBytes = 0;
-    g_counting = true;
+    testjt::StartCountingAllocations();
     c.read(r.get());
-    g_counting = false;
-    JTMemoryStats stats = JTMemoryGetStats();
-    EXPECT_LE(stats.bytes + g_newBytes, w.size() + kFixedRecords)
-        << "JTMemoryAlloc " << stats.bytes << " bytes, operator new " << g_newBytes << " bytes";
+    const uint64_t bytes = testjt::StopCountingAllocations();
+    EXPECT_LE(bytes, w.size() + kFixedRecords)
+        << "JTMemoryAlloc " << JTMemoryGetStats().bytes << " bytes, operator new " << testjt::CountedNewBytes()
+        << " bytes";
     EXPECT_EQ(r->GetRemaining(), 0u);  // exhausted, or consumed in full
   }
 }
