@@ -1,8 +1,7 @@
 // Bounds on what a packet may ask for: the declared count against the bytes
 // left and against the owner's expected count, the zeros a short code text
-// may leave, and the version-1 context lookup once its running sums wrap.
-// Each guards a hostile file that asked for 2^27 values from a few bytes (or
-// scanned a 65,536-entry context per value).
+// may leave. Each guards a hostile file that asked for 2^27 values from a
+// few bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +12,6 @@
 #include "ZUNOException.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTCodecFailure.h"
-#include "ZUNOJTProbabilityContext.h"
 
 using cdp2w::Bits;
 
@@ -156,41 +154,5 @@ TEST(PacketBounds, ShortCodeTextPadsWithinTheBound) {
     } else {
       EXPECT_THROW(ReadInt32CDP2(r.get(), 2, PredictorNone, false), Zk_Exception);
     }
-  }
-}
-
-// Once the running sums pass INT32_MAX the ranges are out of order; every
-// count the range decoder can ask (0..65535) still finds what the first-match
-// scan of the layout finds, zero-width entries and overlaps included.
-TEST(ProbabilityContext, WrappedSumsAnswerEveryCountAsTheScan) {
-  std::vector<std::vector<uint32_t>> tables;
-  tables.push_back({0x7FFFFFF0u, 0x20, 5, 1, 0, 1, 1, 1, 1, 3, 40000, 30000});
-  std::vector<uint32_t> wide(1200, 0);  // mostly zero-width entries around two wrapping ones
-  wide[10] = 0xFFFFFFF0u;
-  wide[11] = 100;
-  for (size_t i = 12; i < wide.size(); i += 7) wide[i] = 1 + static_cast<uint32_t>(i % 50);
-  tables.push_back(wide);
-  for (const auto& counts : tables) {
-    ZUNOJTProbabilityContext c;
-    for (uint32_t n : counts) {
-      CntxEntry e;
-      e.occurrenceCount = n;
-      c.AddEntry(e);
-    }
-    c.ComputeCumulativeCounts();
-    int mismatches = 0;
-    for (int k = -3; k < 65536 + 3; ++k) {
-      int expected = -1;
-      uint32_t cum = 0;
-      for (size_t i = 0; i < counts.size() && expected < 0; ++i) {
-        const int lo = static_cast<int>(cum), hi = static_cast<int>(cum + counts[i]);
-        if (lo <= k && k < hi) expected = static_cast<int>(i);
-        cum += counts[i];
-      }
-      int index = 99;
-      const bool found = c.FindEntryByCount(k, index);
-      if (found != (expected >= 0) || index != expected) ++mismatches;
-    }
-    EXPECT_EQ(mismatches, 0);
   }
 }

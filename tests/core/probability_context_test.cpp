@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ZUNOJTProbabilityContext.h"
 #include "ZUNOJTProbabilityContext2.h"
 
@@ -14,6 +16,30 @@ ZUNOJTProbabilityContext contextOf(std::initializer_list<std::pair<int, uint32_t
   }
   c.ComputeCumulativeCounts();
   return c;
+}
+
+// Entries of these occurrence counts, all of symbol 0.
+ZUNOJTProbabilityContext contextOfCounts(const std::vector<uint32_t>& counts) {
+  ZUNOJTProbabilityContext c;
+  for (uint32_t n : counts) {
+    CntxEntry e;
+    e.occurrenceCount = n;
+    c.AddEntry(e);
+  }
+  c.ComputeCumulativeCounts();
+  return c;
+}
+
+// The scan of the layout: the first entry with cum <= k < cum + occ (32-bit
+// signed running sums), or -1.
+int scanFor(const std::vector<uint32_t>& counts, int k) {
+  uint32_t cum = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const int lo = static_cast<int>(cum), hi = static_cast<int>(cum + counts[i]);
+    if (lo <= k && k < hi) return static_cast<int>(i);
+    cum += counts[i];
+  }
+  return -1;
 }
 }  // namespace
 
@@ -93,7 +119,7 @@ TEST(ProbabilityContext2, FindEntryByCountSearch) {
   EXPECT_EQ(uneven.FindEntryByCountSearch(k), nullptr);
 }
 
-// Long tables: every count finds what the Part's first-match scan finds,
+// Long tables: every count finds what the first-match scan finds,
 // including zero counts and sums past INT32_MAX (where ranges overlap).
 TEST(ProbabilityContext, FindEntryByCountOverLongTables) {
   std::vector<std::vector<uint32_t>> tables = {
@@ -102,25 +128,37 @@ TEST(ProbabilityContext, FindEntryByCountOverLongTables) {
       {0x7FFFFFF0u, 0x20, 5, 1, 1, 1, 1, 1, 1, 3},  // wraps into negative cumulative counts
   };
   for (const auto& counts : tables) {
-    ZUNOJTProbabilityContext c;
-    for (uint32_t n : counts) {
-      CntxEntry e;
-      e.occurrenceCount = n;
-      c.AddEntry(e);
-    }
-    c.ComputeCumulativeCounts();
+    ZUNOJTProbabilityContext c = contextOfCounts(counts);
     for (int k = -2; k < 60; ++k) {
-      // The scan of the layout: first entry with cum <= k < cum + occ (32-bit signed).
-      int expected = -1;
-      uint32_t cum = 0;
-      for (size_t i = 0; i < counts.size() && expected < 0; ++i) {
-        int lo = static_cast<int>(cum), hi = static_cast<int>(cum + counts[i]);
-        if (lo <= k && k < hi) expected = static_cast<int>(i);
-        cum += counts[i];
-      }
+      const int expected = scanFor(counts, k);
       int index = 99;
       EXPECT_EQ(c.FindEntryByCount(k, index), expected >= 0) << k;
       EXPECT_EQ(index, expected) << k;
     }
+  }
+}
+
+// Once the running sums pass INT32_MAX the ranges are out of order; every
+// count the range decoder can ask (0..65535) still finds what the first-match
+// scan finds, zero-width entries and overlaps included. A hostile packet
+// once scanned a long context like this once per declared value.
+TEST(ProbabilityContext, WrappedSumsAnswerEveryCountAsTheScan) {
+  std::vector<std::vector<uint32_t>> tables;
+  tables.push_back({0x7FFFFFF0u, 0x20, 5, 1, 0, 1, 1, 1, 1, 3, 40000, 30000});
+  std::vector<uint32_t> wide(1200, 0);  // mostly zero-width entries around two wrapping ones
+  wide[10] = 0xFFFFFFF0u;
+  wide[11] = 100;
+  for (size_t i = 12; i < wide.size(); i += 7) wide[i] = 1 + static_cast<uint32_t>(i % 50);
+  tables.push_back(wide);
+  for (const auto& counts : tables) {
+    ZUNOJTProbabilityContext c = contextOfCounts(counts);
+    int mismatches = 0;
+    for (int k = -3; k < 65536 + 3; ++k) {
+      const int expected = scanFor(counts, k);
+      int index = 99;
+      const bool found = c.FindEntryByCount(k, index);
+      if (found != (expected >= 0) || index != expected) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
   }
 }

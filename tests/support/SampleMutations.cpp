@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "Compress.h"
+#include "FaceOutput.h"
 #include "ZUNODocument.h"
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
@@ -149,13 +150,9 @@ HostLoad LoadAsTheHost(const std::string& path) {
         ZUNOJTIxoTriStripsHandle mesh;
         if (!child->GetVisualMesh(mesh).IsSuccess()) continue;
         for (int f = 0; f < mesh->GetNumberOfFaces(); ++f) {
-          ZUNODefaultVisualizationPointsArrayHandle points;
-          ZUNODefaultVisualizationNormalsArrayHandle normals;
-          ZUNODefaultVisualizationTessellationArrayHandle tessellation;
-          std::vector<float> texCoords;
-          ZUNODynamicArray<float> colours;
-          mesh->GetFaceFacets(f, points, normals, tessellation, texCoords, colours, 1.0);
-          if (tessellation.IsValid()) result.definitions += tessellation->GetDefinitionCount();
+          FaceArrays a;
+          mesh->GetFaceFacets(f, a.points, a.normals, a.tessellation, a.texCoords, a.colours, 1.0);
+          if (a.tessellation.IsValid()) result.definitions += a.tessellation->GetDefinitionCount();
         }
       }
       for (ZUNOJTVisualEntityHandle& child : children) {
