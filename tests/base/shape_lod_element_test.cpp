@@ -98,6 +98,17 @@ void FullRecords(Body& b) {
   b.packet({0, 1, 0, 1}, kNone);
 }
 
+// A tri-strip element of every vertex record, its quantization parameters
+// 1, 2, 3, 4.
+Body FullTriStrip(int major) {
+  Body b(major);
+  TriStripHead(b, 1);
+  b.w().i64(kFullBinding).u8(1).u8(2).u8(3).u8(4).i32(4).i32(0);
+  FullRecords(b);
+  Close(b);
+  return b;
+}
+
 void ExpectFullRecords(const ZUNOJTShapeLOD& constLod) {
   ZUNOJTShapeLOD& lod = const_cast<ZUNOJTShapeLOD&>(constLod);
   EXPECT_EQ(F(lod.GetVertexCoordinates()),
@@ -111,11 +122,7 @@ void ExpectFullRecords(const ZUNOJTShapeLOD& constLod) {
 TEST(ShapeLODTriStrip, RecordsOfJT9AndJT10) {
   for (int major : {9, 10}) {
     SCOPED_TRACE(major);
-    Body b(major);
-    TriStripHead(b, 1);
-    b.w().i64(kFullBinding).u8(1).u8(2).u8(3).u8(4).i32(4).i32(0);
-    FullRecords(b);
-    Close(b);
+    Body b = FullTriStrip(major);
     Result r = ReadBody(jt::kTriStripSetLODGuid, b);
     EXPECT_EQ(r.tell, r.size);
     ASSERT_NE(r.lod->GetMesh(), nullptr);
@@ -568,11 +575,7 @@ TEST(ShapeLODRecords, CountBoundsEveryPacketOfTheRecord) {
 }
 
 TEST(ShapeLODCopy, CopiesArraysAndMapsButNoBuffersOrMesh) {
-  Body b(10);
-  TriStripHead(b, 1);
-  b.w().i64(kFullBinding).u8(1).u8(2).u8(3).u8(4).i32(4).i32(0);
-  FullRecords(b);
-  Close(b);
+  Body b = FullTriStrip(10);
   for (bool bytesMode : {false, true}) {
     SCOPED_TRACE(bytesMode);
     Result r = ReadBody(jt::kTriStripSetLODGuid, b, bytesMode);
@@ -593,11 +596,7 @@ TEST(ShapeLODCopy, CopiesArraysAndMapsButNoBuffersOrMesh) {
 // The copy another shape gets of the same segment holds its own buffers
 // and mesh, equal to the original's, and outlives it.
 TEST(ShapeLODCopy, CopyForAnotherShapeKeepsBuffersAndMesh) {
-  Body b(10);
-  TriStripHead(b, 1);
-  b.w().i64(kFullBinding).u8(1).u8(2).u8(3).u8(4).i32(4).i32(0);
-  FullRecords(b);
-  Close(b);
+  Body b = FullTriStrip(10);
   for (bool bytesMode : {false, true}) {
     SCOPED_TRACE(bytesMode);
     Result r = ReadBody(jt::kTriStripSetLODGuid, b, bytesMode);
