@@ -105,6 +105,10 @@ public:
 private:
   friend struct BrepTestAccess;
 
+  // The curve arrays 2D and 3D curves share, `curves` entries each.
+  template <typename Curves>
+  static void ReadCompressedCurveArrays(ZUNOJTReader* reader, Curves& c, int curves);
+
   // Debug listing of the counts into path ("JToop.txt" for null).
   void DumpGeometryData(const char* path) const;
   void Dump2DCurveData(FILE*) const {}

@@ -362,20 +362,23 @@ void ZUNOJTBrepData::ReadTrivialPCSCurves(ZUNOJTReader* reader) {
   }
 }
 
-void ZUNOJTBrepData::Read2DCompressedCurveData(ZUNOJTReader* reader) {
-  if (!reader || !curve2D_) return;
-  ZUNOJT2DCurveData& c = *curve2D_;
+template <typename Curves>
+void ZUNOJTBrepData::ReadCompressedCurveArrays(ZUNOJTReader* reader, Curves& c, int curves) {
   c.knotCategories_.reset(new nonTrivialKnotVector());
-  ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader), pcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.baseTypes_, pcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.degrees_, pcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.ctpCounts_, pcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.dimensions_, pcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.reserved_, pcsCurveCount_);
+  ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader), curves);
+  EntityPacket(reader, EntityPredictor(reader), c.baseTypes_, curves);
+  EntityPacket(reader, EntityPredictor(reader), c.degrees_, curves);
+  EntityPacket(reader, EntityPredictor(reader), c.ctpCounts_, curves);
+  EntityPacket(reader, EntityPredictor(reader), c.dimensions_, curves);
+  EntityPacket(reader, EntityPredictor(reader), c.reserved_, curves);
   c.weights_.reset(new ctpntWeight());
   ReadWeights(reader, *c.weights_);
   DoublePacket(reader, c.controlPoints_);
   DoublePacket(reader, c.knots_);
+}
+
+void ZUNOJTBrepData::Read2DCompressedCurveData(ZUNOJTReader* reader) {
+  if (reader && curve2D_) ReadCompressedCurveArrays(reader, *curve2D_, pcsCurveCount_);
 }
 
 void ZUNOJTBrepData::Read2DNonTrivialKnotVectorNURBSCurveIndices(ZUNOJTReader* reader) {
@@ -386,19 +389,7 @@ void ZUNOJTBrepData::Read2DNonTrivialKnotVectorNURBSCurveIndices(ZUNOJTReader* r
 void ZUNOJTBrepData::ReadMCSCurvesGeometricData(ZUNOJTReader* reader) { Read3DCompressedCurveData(reader); }
 
 void ZUNOJTBrepData::Read3DCompressedCurveData(ZUNOJTReader* reader) {
-  if (!reader || !curve3D_) return;
-  ZUNOJT3DCurveData& c = *curve3D_;
-  c.knotCategories_.reset(new nonTrivialKnotVector());
-  ReadKnotCategories(reader, *c.knotCategories_, IndexPredictor(reader), mcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.baseTypes_, mcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.degrees_, mcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.ctpCounts_, mcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.dimensions_, mcsCurveCount_);
-  EntityPacket(reader, EntityPredictor(reader), c.reserved_, mcsCurveCount_);
-  c.weights_.reset(new ctpntWeight());
-  ReadWeights(reader, *c.weights_);
-  DoublePacket(reader, c.controlPoints_);
-  DoublePacket(reader, c.knots_);
+  if (reader && curve3D_) ReadCompressedCurveArrays(reader, *curve3D_, mcsCurveCount_);
 }
 
 void ZUNOJTBrepData::ReadNonTrivialKnotVectorNURBSCurveIndices(ZUNOJTReader* reader, nonTrivialKnotVector* record) {
