@@ -228,8 +228,12 @@ pmiw::Element PMIPartElement() {
   return pmi;
 }
 
-// The file of f with one PMI segment holding the PMI Manager element body.
-std::vector<uint8_t> WithPMISegment(SceneFile& f, const ByteWriter& body) {
+// A JT 10.3 file of one part named part whose PMI segment holds the PMI
+// Manager element body.
+std::vector<uint8_t> PMIPart(const char16_t* part, const ByteWriter& body) {
+  SceneFile f(10, 3);
+  f.Partition(1, u"", {2});
+  f.Add(NodeKind::Part, 2).Name(part);
   // The element: its length from the object type on, the type, the body.
   ByteWriter element;
   element.i32(16 + static_cast<int32_t>(body.size()));  // element length
@@ -245,10 +249,7 @@ std::vector<uint8_t> WithPMISegment(SceneFile& f, const ByteWriter& body) {
 
 // A JT 10.3 part file whose PMI segment holds that element.
 std::vector<uint8_t> PMIPartFile() {
-  SceneFile f(10, 3);
-  f.Partition(1, u"", {2});
-  f.Add(NodeKind::Part, 2).Name(u"Bracket");
-  return WithPMISegment(f, PMIPartElement().bytes());
+  return PMIPart(u"Bracket", PMIPartElement().bytes());
 }
 
 // Writes the part file into dir, checks that `jthost --pmi` exits 0 with the
@@ -316,9 +317,6 @@ TEST(HostProgram, PMIPartLayout) {
 // compartment with a primary datum A, the same with commas as decimals, a
 // composite frame of two rows, and an entity without properties or 2D text.
 std::vector<uint8_t> FCFPartFile() {
-  SceneFile f(10, 3);
-  f.Partition(1, u"", {2});
-  f.Add(NodeKind::Part, 2).Name(u"Plate");
   const std::vector<pmiw::Property> single = {
       {u"characteristic", u"3"},
       {u"ToleranceCompartment[0].zoneShape", u"0"},
@@ -347,7 +345,7 @@ std::vector<uint8_t> FCFPartFile() {
       .entities({frame(single, true), frame(comma, true), frame(composite, true), frame({}, false)})
       .noPolygons()
       .cadTags({{0, 1, 2, 3}, 1, {1, 1, 1, 1}, {401, 402, 403, 404}, {}});
-  return WithPMISegment(f, pmi.bytes());
+  return PMIPart(u"Plate", pmi.bytes());
 }
 
 TEST(HostProgram, FCFPartGolden) {
@@ -369,12 +367,9 @@ TEST(HostProgram, PMIDimensionsGolden) {
                        {u"dualUnits", u"inches"}, {u"dualPrecision", u"2"}}),
       pmiw::Kind(130, {}, false),
   };
-  SceneFile file(10, 3);
-  file.Partition(1, u"", {2});
-  file.Add(NodeKind::Part, 2).Name(u"Bracket");
   TempDir dir;
   ASSERT_TRUE(dir.ok());
-  ExpectPMIGolden(dir, "dimensions.jt", WithPMISegment(file, pmiw::ElementOf(f)), "part_pmi_dimensions.txt");
+  ExpectPMIGolden(dir, "dimensions.jt", PMIPart(u"Bracket", pmiw::ElementOf(f)), "part_pmi_dimensions.txt");
 }
 
 // Four surface finishes (IDs 10 to 40), the first three with one 2D text:
@@ -394,12 +389,9 @@ TEST(HostProgram, SurfaceFinishPartGolden) {
                       {u"roughnessCutoff", u"c"}, {u"lay", u"2"}}),
       pmiw::Kind(65, {}, false),
   };
-  SceneFile file(10, 3);
-  file.Partition(1, u"", {2});
-  file.Add(NodeKind::Part, 2).Name(u"Shaft");
   TempDir dir;
   ASSERT_TRUE(dir.ok());
-  ExpectPMIGolden(dir, "shaft.jt", WithPMISegment(file, pmiw::ElementOf(f)), "part_surface_finish.txt");
+  ExpectPMIGolden(dir, "shaft.jt", PMIPart(u"Shaft", pmiw::ElementOf(f)), "part_surface_finish.txt");
 }
 
 // A part file that is missing, or whose header does not load, is named in a
