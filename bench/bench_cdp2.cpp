@@ -1,14 +1,17 @@
 // Version-2 packet decoding: bit-length (32 and 64 bits), arithmetic over a
 // 300-entry context and the move-to-front worst case, each beside a zlib
-// inflate of the same number of bytes. Counters report values per second.
+// inflate of the same number of bytes. Counters report values per second;
+// after the table, each codec's time against zlib's (arithmetic budget 4).
 #include <benchmark/benchmark.h>
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <random>
 #include <vector>
 
 #include "Cdp2Writer.h"
+#include "RatioReporter.h"
 #include "ZUNOJTCDP.h"
 #include "ZUNOJTMoveToFrontCodec.h"
 
@@ -128,9 +131,22 @@ void BM_MoveToFrontWorstCase(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BitLength32Width12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibInflateBitLength32Bytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BitLength64Width12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arithmetic300Entries)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibInflateArithmeticBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveToFrontWorstCase)->Unit(benchmark::kMillisecond);
+#define JT_REPEATED(bm) BENCHMARK(bm)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)
+JT_REPEATED(BM_BitLength32Width12);
+JT_REPEATED(BM_ZlibInflateBitLength32Bytes);
+JT_REPEATED(BM_BitLength64Width12);
+JT_REPEATED(BM_Arithmetic300Entries);
+JT_REPEATED(BM_ZlibInflateArithmeticBytes);
+JT_REPEATED(BM_MoveToFrontWorstCase);
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    auto median = [&r](const char* bm) { return r.Median(std::string(bm) + "/repeats:3_median"); };
+    const double bitZlib = median("BM_ZlibInflateBitLength32Bytes");
+    const double arithZlib = median("BM_ZlibInflateArithmeticBytes");
+    if (bitZlib > 0 && median("BM_BitLength32Width12") > 0)
+      std::printf("bit-length 32 / zlib on the same bytes = %.2f\n", median("BM_BitLength32Width12") / bitZlib);
+    if (arithZlib > 0 && median("BM_Arithmetic300Entries") > 0)
+      std::printf("arithmetic / zlib on the same bytes = %.2f (budget 4)\n", median("BM_Arithmetic300Entries") / arithZlib);
+  });
+}

@@ -1,8 +1,11 @@
 // Mesh decoding: the largest topologically compressed level of detail among
 // the samples (packets included), and its streams replicated k = 1, 2, 4, 8
 // times, each copy one more component: the time per copy should stay flat.
-// A generated torus gives the same series without the samples.
+// A generated torus gives the same series without the samples. After the
+// table, each series' time per copy at k = 8 against k = 1 (budget 1.1).
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 #include <cstring>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "JTMemory.h"
 #include "MeshTestEncoder.h"
 #include "MeshTestSupport.h"
+#include "RatioReporter.h"
 #include "SampleMeshes.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTMeshCoderDriver.h"
@@ -101,7 +105,7 @@ void BM_SampleRepData(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(rep->elementEnd - rep->repDataStart));
 }
-BENCHMARK(BM_SampleRepData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleRepData)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_SampleStreamsReplicated(benchmark::State& state) {
   const SampleRepData* rep = LargestSample();
@@ -117,7 +121,8 @@ void BM_SampleStreamsReplicated(benchmark::State& state) {
   }();
   DecodeStreams(state, one);
 }
-BENCHMARK(BM_SampleStreamsReplicated)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SampleStreamsReplicated)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 void BM_TorusStreamsReplicated(benchmark::State& state) {
   static const Streams one = [] {
@@ -127,5 +132,17 @@ void BM_TorusStreamsReplicated(benchmark::State& state) {
   }();
   DecodeStreams(state, one);
 }
-BENCHMARK(BM_TorusStreamsReplicated)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TorusStreamsReplicated)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 }  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv, [](const RatioReporter& r) {
+    for (const char* series : {"BM_SampleStreamsReplicated", "BM_TorusStreamsReplicated"}) {
+      auto perCopy = [&](int k) { return r.Median(std::string(series) + "/" + std::to_string(k) + "/repeats:3_median") / k; };
+      if (perCopy(1) > 0 && perCopy(8) > 0)
+        std::printf("%s: time per copy, 2 / 4 / 8 copies against 1 = %.2f / %.2f / %.2f (budget 1.1)\n", series,
+                    perCopy(2) / perCopy(1), perCopy(4) / perCopy(1), perCopy(8) / perCopy(1));
+    }
+  });
+}

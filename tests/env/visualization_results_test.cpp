@@ -1,0 +1,244 @@
+// The visualization load of every sample file gives the results recorded in
+// golden/visualization_results.txt, whatever the number of decoding threads
+// (CTest runs this with ZUNOJTDecodeThreads unset, 1 and 4): shape groups,
+// shape LODs, visual children, faces and triangles; a hash over every face's
+// index arrays and one over its points, normals, texture coordinates and
+// colours; a hash over the edge polylines taken after the faces; and the
+// sequence of events and assertion reports of the load. The file was recorded
+// on the reader before its mesh decoder became flat and shapes were decoded
+// on worker threads; a sample missing from it fails.
+//
+// With JT_RESULTS_OUT set, the lines are also written to that file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Samples.h"
+#include "ZUNOEvents.h"
+#include "ZUNOJTDocument.h"
+#include "ZUNOJTIxoTriStrips.h"
+#include "ZUNOJTLSGData.h"
+#include "ZUNOJTPartitionNodeData.h"
+#include "ZUNOJTVisualEntity.h"
+#include "Zk_ErrMgr.h"
+
+namespace {
+
+// FNV-1a over 64 bits.
+struct Hash {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void Value(T v) {
+    Bytes(&v, sizeof v);
+  }
+  template <typename T>
+  void Values(const T* p, size_t n) {
+    Value(static_cast<uint64_t>(n));
+    if (n) Bytes(p, n * sizeof(T));
+  }
+};
+
+struct Results {
+  int groups = 0, lods = 0, children = 0, faces = 0;
+  int64_t triangles = 0, polylines = 0;
+  Hash indices, arrays, edges, events;
+  int eventCount = 0;
+
+  std::string Line(const std::string& name) const {
+    std::ostringstream o;
+    o << name << " groups=" << groups << " lods=" << lods << " children=" << children << " faces=" << faces
+      << " triangles=" << triangles << " indices=" << std::hex << indices.h << " arrays=" << arrays.h
+      << " polylines=" << std::dec << polylines << " edges=" << std::hex << edges.h << " events=" << std::dec
+      << eventCount << ":" << std::hex << events.h;
+    return o.str();
+  }
+};
+
+// The faces of every visual child as the host takes them (scale 1.0), then their edges.
+void Output(ZUNOJTVisualEntityHandle& root, Results& r) {
+  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
+  if (root.IsValid()) root->GetChildrens(children);
+  r.children += children.GetSize();
+  for (ZUNOJTVisualEntityHandle& child : children) {
+    ZUNOJTIxoTriStripsHandle mesh;
+    if (!child->GetVisualMesh(mesh).IsSuccess()) continue;
+    const int faces = mesh->GetNumberOfFaces();
+    r.faces += faces;
+    for (int f = 0; f < faces; ++f) {
+      ZUNODefaultVisualizationPointsArrayHandle points;
+      ZUNODefaultVisualizationNormalsArrayHandle normals;
+      ZUNODefaultVisualizationTessellationArrayHandle tessellation;
+      std::vector<float> texCoords;
+      ZUNODynamicArray<float> colours;
+      mesh->GetFaceFacets(f, points, normals, tessellation, texCoords, colours, 1.0);
+      r.arrays.Values(texCoords.data(), texCoords.size());
+      r.arrays.Values(colours.GetData(), colours.GetSize());
+      if (points.IsValid()) {
+        const float* p = nullptr;
+        int n = 0;
+        points->GetPoints(p, n);
+        r.arrays.Values(p, 3 * static_cast<size_t>(n));
+      }
+      if (normals.IsValid()) {
+        const float* p = nullptr;
+        int n = 0;
+        normals->GetNormals(p, n);
+        r.arrays.Values(p, 3 * static_cast<size_t>(n));
+      }
+      if (!tessellation.IsValid()) {
+        r.indices.Value(-1);
+        continue;
+      }
+      r.indices.Value(tessellation->GetDefinitionCount());
+      for (int d = 0; d < tessellation->GetDefinitionCount(); ++d) {
+        int format = 0;
+        const ZUNODefaultVisualizationTessellationDefinition* definition = tessellation->GetDefinition(d, format);
+        r.indices.Value(format);
+        for (int i = 0; i < definition->GetDataCount(); ++i) {
+          const ZUNODynamicArray<int>* data = definition->GetData(i);
+          r.indices.Values(data->GetData(), static_cast<size_t>(data->GetSize()));
+          const int64_t length = data->GetSize();
+          if (format == 1) r.triangles += length / 3;
+          if (format == 2 && length > 2) r.triangles += length - 2;
+        }
+      }
+    }
+  }
+  for (ZUNOJTVisualEntityHandle& child : children) {
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+    ZUNODynamicArray<int> starts;
+    r.edges.Value(child->GetVisualPolylines(lines, starts).GetCode());
+    r.edges.Values(starts.GetData(), static_cast<size_t>(starts.GetSize()));
+    r.polylines += lines.GetSize();
+    for (ZUNODefaultVisualizationPointsArrayHandle& line : lines) {
+      const float* p = nullptr;
+      int n = 0;
+      if (line.IsValid()) line->GetPoints(p, n);
+      r.edges.Values(p, 3 * static_cast<size_t>(n));
+    }
+  }
+}
+
+int ShapeLODs(ZUNOJTDocument& doc) {
+  int lods = 0;
+  if (ZUNOJTDataDoc* model = doc.GetJTDoc())
+    for (int g = 0; g < model->GetShapeCount(); ++g) lods += model->GetShape(g).GetSize();
+  return lods;
+}
+
+// The documents of the external files below doc's scene graph, each once, in
+// the order the host program visits them.
+void PartDocuments(ZUNOJTDocument& doc, std::vector<ZUNOJTDocument*>& out) {
+  ZUNOJTLSGData* lsg = doc.GetLSGData();
+  if (!lsg) return;
+  std::vector<ZUNOJTDocument*> found;
+  lsg->GetNodeMap().ForEach([&](const int&, ZUNOJTBaseNodeData* const& n) {
+    if (!n || n == lsg->GetRoot() || n->GetNodeType() != jt::kNodePartition) return;
+    ZUNOJTBaseNodeData* root = static_cast<ZUNOJTPartitionNodeData*>(n)->GetExternalRoot();
+    ZUNOJTDocument* part = root ? root->GetJTDocument() : nullptr;
+    if (part && part != &doc && std::find(out.begin(), out.end(), part) == out.end()) {
+      out.push_back(part);
+      found.push_back(part);
+    }
+  });
+  for (ZUNOJTDocument* part : found) PartDocuments(*part, out);
+}
+
+void HashEvents(Results& r) {
+  for (const ZUNOEventRecord& e : ZUNOEventRecorder::Events()) {
+    r.events.Value(static_cast<int>(e.kind));
+    r.events.Values(e.text.data(), e.text.size());
+    ++r.eventCount;
+  }
+  for (const std::string& report : Zk_ErrMgr::Reports()) {
+    // The source file without its folder: the build's path does not count.
+    const std::string name = report.substr(report.find_last_of('/') + 1);
+    r.events.Values(name.data(), name.size());
+    ++r.eventCount;
+  }
+  r.events.Value(static_cast<uint64_t>(Zk_ErrMgr::ReportCount()));
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
+}
+
+Results Visualize(const std::filesystem::path& path) {
+  Results r;
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
+  ZUNOJTDocument doc(true, false);
+  doc.SetFileHandle(ZUNOFileHandle(new ZUNOFile(ZUNOFilePath(ZUNOString::FromUTF8(path.string())))));
+  ZUNOResult loaded = doc.DoLoadHeader();
+  loaded &= doc.DoLoad();
+  if (loaded.IsSuccess()) doc.DoPreProcess();
+  // The structure load's own events are not what this compares.
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
+  if (!loaded.IsSuccess()) return r;
+  ZUNOJTVisualEntityHandle root;
+  r.events.Value(doc.ProcessVisualization(root).GetCode());
+  r.groups = doc.GetJTDoc() ? doc.GetJTDoc()->GetShapeCount() : 0;
+  r.lods = ShapeLODs(doc);
+  HashEvents(r);
+  Output(root, r);
+  HashEvents(r);
+  std::vector<ZUNOJTDocument*> parts;
+  PartDocuments(doc, parts);
+  for (ZUNOJTDocument* part : parts) {
+    ZUNOJTVisualEntityHandle partRoot;
+    r.events.Value(part->ProcessVisualization(partRoot).GetCode());
+    r.lods += ShapeLODs(*part);
+    HashEvents(r);
+    Output(partRoot, r);
+    HashEvents(r);
+  }
+  return r;
+}
+
+std::map<std::string, std::string> Golden() {
+  std::map<std::string, std::string> lines;
+  std::ifstream in(JT_GOLDEN_RESULTS);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t end = line.find(".jt ");
+    if (end != std::string::npos) lines[line.substr(0, end + 3)] = line;
+  }
+  return lines;
+}
+
+TEST(VisualizationResults, EverySampleAsRecorded) {
+  if (!std::filesystem::exists(SamplesDir())) GTEST_SKIP() << "samples folder " << SamplesDir() << " not found";
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(SamplesDir()))
+    if (e.path().extension() == ".jt") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  const std::map<std::string, std::string> golden = Golden();
+  std::ofstream out;
+  if (const char* write = std::getenv("JT_RESULTS_OUT")) out.open(write);
+  for (const std::filesystem::path& file : files) {
+    const std::string name = std::filesystem::relative(file, SamplesDir()).generic_string();
+    SCOPED_TRACE(name);
+    const std::string line = Visualize(file).Line(name);
+    if (out.is_open()) out << line << "\n";
+    auto it = golden.find(name);
+    if (it == golden.end()) {
+      ADD_FAILURE() << "no recorded results; measured: " << line;
+      continue;
+    }
+    EXPECT_EQ(line, it->second);
+  }
+}
+
+}  // namespace
