@@ -10,7 +10,15 @@
 //
 // Every accessor is bounded: an index that names no entity or slot gives the
 // invalid value documented with it (-1 for an index, 0 for a count, false for
-// a setter) and touches nothing. The mesh owns its entities.
+// a setter) and touches nothing.
+//
+// Storage: flat arrays indexed by entity number (a struct of arrays). The
+// slots of polygon v are entries vtxStart_[v] .. vtxStart_[v + 1] - 1 of one
+// array of faces, the slots of position f entries faceStart_[f] ..
+// faceStart_[f + 1] - 1 of one array of polygons, its attributes a range of
+// one attribute array; an entity is appended in constant amortised time with
+// no allocation of its own. Masks of more than 64 bits and the resolved slot
+// attributes of such positions live in side tables.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,51 +41,6 @@ public:
   // Valences and degrees are stored in 16 bits.
   static constexpr int kMaxSlots = 65535;
 
-  // One polygon.
-  struct VtxEnt {
-    ZUNOJT_MEMORY_OPERATORS
-    // Room for exactly the slots: one allocation per polygon.
-    explicit VtxEnt(int slots = 0) : faceSlots(slots) {}
-    uint16_t valence = 0;
-    int32_t group = -1;
-    ZUNODynamicArray<int> faceSlots;  // face per slot, -1 while empty
-    // Valid faces among the slots and their degree sum, kept as slots are
-    // written; exact unless a slot was given a face that did not exist yet.
-    int32_t knownFaces = 0;
-    int64_t knownDegrees = 0;
-    bool namesLaterFace = false;
-  };
-
-  // Group-boundary record of one position, alive only while edges are gathered.
-  struct EdgesAtVertex {
-    ZUNOJT_MEMORY_OPERATORS
-    ZUNODynamicArray<uint64_t> groupPairs;
-    ZUNODynamicArray<int> firstPolygons;
-    ZUNODynamicArray<int> secondPolygons;
-  };
-
-  // One position.
-  struct FaceEnt {
-    ZUNOJT_MEMORY_OPERATORS
-    FaceEnt(int slots = 0, int attributes = 0) : vtxSlots(slots), attrs(attributes) {}
-    FaceEnt(const FaceEnt&) = delete;
-    FaceEnt& operator=(const FaceEnt&) = delete;
-    ~FaceEnt();
-
-    uint16_t degree = 0;
-    uint16_t emptySlots = 0;
-    uint16_t numAttrs = 0;
-    // The 64-bit mask while degree <= cMBits, else an owned bit vector.
-    union {
-      uint64_t bits;
-      ZUNOJTBitVec* vec;
-    } mask{0};
-    ZUNODynamicArray<int> vtxSlots;  // polygon per slot, -1 while empty
-    ZUNODynamicArray<int> attrs;     // numAttrs entries, -1 until set
-    EdgesAtVertex* edgesAtVertex = nullptr;
-    int* slotAttrs = nullptr;  // degree entries once ProcessNormals ran
-  };
-
   ZUNOJTDualVFMesh() = default;
   ZUNOJTDualVFMesh(const ZUNOJTDualVFMesh&) = delete;
   ZUNOJTDualVFMesh& operator=(const ZUNOJTDualVFMesh&) = delete;
@@ -92,6 +55,12 @@ public:
   bool clear();
   void ReserveVtxArray(int n);
   void ReserveFaceArray(int n);
+  // Room for this many polygon corners and position slots in all (the
+  // decoder gives the bounds its streams allow); negative values do nothing.
+  void ReserveSlots(int64_t vertexSlots, int64_t faceSlots);
+  // Hands back capacity reserved beyond what was made (a decode that
+  // stopped early); the entities stay as they are.
+  void Compact();
 
   // Appends a polygon with `valence` empty slots and group -1; v is the index
   // the caller expects (always the next one). False for valence 0; a valence
@@ -127,7 +96,7 @@ public:
   int findFaceSlot(int v, int f) const;  // first slot of v holding f, -1 for none
   int findVtxSlot(int f, int v) const;   // first slot of f holding v (-1: first empty), -1 for none
   // The number of slots of v holding a valid face and the sum of their
-  // degrees, without a walk over the slots.
+  // degrees (a walk over the slots).
   void knownFaces(int v, int& count, int64_t& degreeSum) const;
 
   int numVts() const { return numVts_; }
@@ -144,7 +113,8 @@ public:
   void ProcessFaceFacetsArray();
   static constexpr int kGroupSlack = 65536;
   static constexpr int kGroupsPerPolygon = 16;
-  // Resolves the attribute used in every slot of every position.
+  // Resolves the attribute used in every slot of every position (for
+  // positions of up to 64 slots from the mask and the attributes when asked).
   void ProcessNormals();
 
   const ZUNODynamicArray<ZUNODynamicArray<int>>& groupFacets() const { return groupFacets_; }
@@ -198,23 +168,128 @@ public:
   // records live only during the call.
   void GetEdges(ZUNODynamicArray<ZUNODynamicArray<uint64_t>>& edges);
 
-private:
-  // Builds the group-boundary record of every position that has polygons of
-  // two groups side by side.
-  void ProcessEdgesAtVertices();
-  void FreeEdgesAtVertices();
-  const VtxEnt* vtxEnt(int v) const;
-  VtxEnt* vtxEnt(int v);
-  const FaceEnt* faceEnt(int f) const;
-  FaceEnt* faceEnt(int f);
-  bool appendFace(int degree, int numAttrs, uint64_t bits, const ZUNOJTBitVec* vec);
+  // Bytes of the arrays the mesh holds (their capacities), for benchmarks.
+  int64_t HeldBytes() const;
 
-  ZUNODynamicArray<VtxEnt*> vertices_;
-  ZUNODynamicArray<FaceEnt*> faces_;
+private:
+  // Group-boundary records of the positions, alive only during GetEdges.
+  struct EdgeRecords;
+  void ProcessEdgesAtVertices(EdgeRecords& records) const;
+  bool appendFace(int degree, int numAttrs, uint64_t bits, const ZUNOJTBitVec* vec);
+  int slotCount(const std::vector<uint32_t>& start, int i) const {
+    return static_cast<int>(start[static_cast<size_t>(i) + 1] - start[static_cast<size_t>(i)]);
+  }
+  bool hasVtx(int v) const { return v >= 0 && v < numVts_; }
+  bool hasFace(int f) const { return f >= 0 && f < numFaces_; }
+  // The attribute slot `slot` of position f resolves to, from its mask.
+  int resolveSlotAttr(int f, int slot) const;
+  // Writes every position's resolved attributes into slotAttrs_, so that
+  // later attribute writes do not change what ProcessNormals resolved.
+  void freezeSlotAttrs();
+
+  // Polygons.
+  std::vector<uint32_t> vtxStart_{0};  // numVts + 1 slot offsets
+  std::vector<int32_t> vtxGroup_;
+  std::vector<int32_t> vtxFaces_;      // face per polygon slot, -1 while empty
+
+  // Positions.
+  std::vector<uint32_t> faceStart_{0};  // numFaces + 1 slot offsets
+  std::vector<int32_t> faceVtxs_;       // polygon per position slot, -1 while empty
+  std::vector<uint16_t> emptySlots_;
+  std::vector<uint32_t> attrStart_{0};  // numFaces + 1 attribute offsets
+  std::vector<int32_t> attrs_;          // -1 until set
+  // The 64-bit mask while the degree is at most cMBits, else the index of
+  // the position's entry in bigMasks_.
+  std::vector<uint64_t> masks_;
+  std::vector<ZUNOJTBitVec> bigMasks_;
+  std::vector<std::vector<int32_t>> bigSlotAttrs_;  // per bigMasks_ entry, after ProcessNormals
+
   ZUNODynamicArray<ZUNODynamicArray<int>> groupFacets_;
+  // Positions below this have resolved slot attributes (ProcessNormals ran).
+  int normalsResolved_ = 0;
+  // Every slot attribute, once written out by freezeSlotAttrs (rare).
+  std::vector<int32_t> slotAttrs_;
   int numVts_ = 0;
   int numFaces_ = 0;
 };
+
+
+// The accessors the decoder and the output call for every slot.
+inline bool ZUNOJTDualVFMesh::setVtxFace(int v, int slot, int f) {
+  if (!hasVtx(v) || slot < 0 || slot >= slotCount(vtxStart_, v)) return false;
+  vtxFaces_[vtxStart_[static_cast<size_t>(v)] + static_cast<size_t>(slot)] = f;
+  return true;
+}
+
+inline void ZUNOJTDualVFMesh::knownFaces(int v, int& count, int64_t& degreeSum) const {
+  count = 0;
+  degreeSum = 0;
+  if (!hasVtx(v)) return;
+  for (uint32_t i = vtxStart_[static_cast<size_t>(v)]; i < vtxStart_[static_cast<size_t>(v) + 1]; ++i)
+    if (isValidFace(vtxFaces_[i])) {
+      ++count;
+      degreeSum += degree(vtxFaces_[i]);
+    }
+}
+
+inline bool ZUNOJTDualVFMesh::setFaceVtx(int f, int slot, int v) {
+  if (!hasFace(f) || slot < 0 || slot >= slotCount(faceStart_, f)) return false;
+  int32_t& cell = faceVtxs_[faceStart_[static_cast<size_t>(f)] + static_cast<size_t>(slot)];
+  if (cell != v) {
+    cell = v;
+    uint16_t& empty = emptySlots_[static_cast<size_t>(f)];
+    if (empty > 0) --empty;
+  }
+  return true;
+}
+
+inline bool ZUNOJTDualVFMesh::setVtxGrp(int v, int group) {
+  if (!hasVtx(v)) return false;
+  vtxGroup_[static_cast<size_t>(v)] = group;
+  return true;
+}
+
+inline int ZUNOJTDualVFMesh::valence(int v) const { return hasVtx(v) ? slotCount(vtxStart_, v) : 0; }
+
+inline int ZUNOJTDualVFMesh::degree(int f) const { return hasFace(f) ? slotCount(faceStart_, f) : 0; }
+
+inline int ZUNOJTDualVFMesh::emptyFaceSlots(int f) const { return hasFace(f) ? emptySlots_[static_cast<size_t>(f)] : 0; }
+
+inline int ZUNOJTDualVFMesh::face(int v, int slot) const {
+  return hasVtx(v) && slot >= 0 && slot < slotCount(vtxStart_, v)
+             ? vtxFaces_[vtxStart_[static_cast<size_t>(v)] + static_cast<size_t>(slot)]
+             : -1;
+}
+
+inline int ZUNOJTDualVFMesh::vtx(int f, int slot) const {
+  return hasFace(f) && slot >= 0 && slot < slotCount(faceStart_, f)
+             ? faceVtxs_[faceStart_[static_cast<size_t>(f)] + static_cast<size_t>(slot)]
+             : -1;
+}
+
+inline int ZUNOJTDualVFMesh::vtxGrp(int v) const { return hasVtx(v) ? vtxGroup_[static_cast<size_t>(v)] : -1; }
+
+inline bool ZUNOJTDualVFMesh::isValidVtx(int v) const { return hasVtx(v) && slotCount(vtxStart_, v) != 0; }
+
+inline bool ZUNOJTDualVFMesh::isValidFace(int f) const { return hasFace(f) && slotCount(faceStart_, f) != 0; }
+
+inline int ZUNOJTDualVFMesh::findFaceSlot(int v, int f) const {
+  if (!hasVtx(v)) return -1;
+  const int32_t* slots = vtxFaces_.data() + vtxStart_[static_cast<size_t>(v)];
+  const int n = slotCount(vtxStart_, v);
+  for (int j = 0; j < n; ++j)
+    if (slots[j] == f) return j;
+  return -1;
+}
+
+inline int ZUNOJTDualVFMesh::findVtxSlot(int f, int v) const {
+  if (!hasFace(f)) return -1;
+  const int32_t* slots = faceVtxs_.data() + faceStart_[static_cast<size_t>(f)];
+  const int n = slotCount(faceStart_, f);
+  for (int s = 0; s < n; ++s)
+    if (slots[s] == v) return s;
+  return -1;
+}
 
 // Reads Topologically Compressed Rep Data from the reader's position and
 // regrows its connectivity; the reader is left on the byte after the hash.

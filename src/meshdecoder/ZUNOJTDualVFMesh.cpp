@@ -10,32 +10,51 @@
 #include "Zk_Func.h"
 
 namespace {
-// Appends an entity the array then owns; frees it when the append fails.
 template <typename T>
-void addOwned(ZUNODynamicArray<T*>& array, T* ent) {
-  try {
-    array.Add(ent);
-  } catch (...) {
-    delete ent;
-    throw;
-  }
+void release(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+// Capacity beyond this share of the size is handed back by Compact.
+template <typename T>
+void shrinkSlack(std::vector<T>& v) {
+  if (v.capacity() - v.size() > v.size() / 8 + 16) v.shrink_to_fit();
+}
+
+template <typename T>
+size_t heldBytes(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+
+// Bits 0 .. n - 1 of a bit vector as a 64-bit mask (n <= 64).
+uint64_t lowBits(const ZUNOJTBitVec& vec) {
+  uint64_t m = 0;
+  for (int i = 0; i < 64; ++i)
+    if (vec.test(i)) m |= uint64_t{1} << i;
+  return m;
 }
 }  // namespace
 
-ZUNOJTDualVFMesh::FaceEnt::~FaceEnt() {
-  if (degree > cMBits) delete mask.vec;
-  delete edgesAtVertex;
-  delete[] slotAttrs;
-}
-
-ZUNOJTDualVFMesh::~ZUNOJTDualVFMesh() { clear(); }
+ZUNOJTDualVFMesh::~ZUNOJTDualVFMesh() = default;
 
 bool ZUNOJTDualVFMesh::clear() {
-  for (VtxEnt* v : vertices_) delete v;
-  for (FaceEnt* f : faces_) delete f;
-  vertices_.Clear();
-  faces_.Clear();
-  groupFacets_.Clear();
+  release(vtxGroup_);
+  release(vtxFaces_);
+  release(faceVtxs_);
+  release(emptySlots_);
+  release(attrs_);
+  release(masks_);
+  release(bigMasks_);
+  release(bigSlotAttrs_);
+  release(slotAttrs_);
+  vtxStart_.assign(1, 0);
+  faceStart_.assign(1, 0);
+  attrStart_.assign(1, 0);
+  vtxStart_.shrink_to_fit();
+  faceStart_.shrink_to_fit();
+  attrStart_.shrink_to_fit();
+  groupFacets_ = ZUNODynamicArray<ZUNODynamicArray<int>>();
+  normalsResolved_ = 0;
   numVts_ = 0;
   numFaces_ = 0;
   return true;
@@ -78,66 +97,105 @@ ZUNOJTDualVFMesh* ZUNOJTDualVFMesh::Clone() const {
 }
 
 void ZUNOJTDualVFMesh::ReserveVtxArray(int n) {
-  if (n >= 0 && n > vertices_.GetCapacity()) vertices_.Reserve(n);
+  if (n < 0 || static_cast<size_t>(n) <= vtxGroup_.capacity()) return;
+  vtxStart_.reserve(static_cast<size_t>(n) + 1);
+  vtxGroup_.reserve(static_cast<size_t>(n));
 }
 
 void ZUNOJTDualVFMesh::ReserveFaceArray(int n) {
-  if (n >= 0 && n > faces_.GetCapacity()) faces_.Reserve(n);
+  if (n < 0 || static_cast<size_t>(n) <= masks_.capacity()) return;
+  faceStart_.reserve(static_cast<size_t>(n) + 1);
+  attrStart_.reserve(static_cast<size_t>(n) + 1);
+  emptySlots_.reserve(static_cast<size_t>(n));
+  masks_.reserve(static_cast<size_t>(n));
+}
+
+void ZUNOJTDualVFMesh::ReserveSlots(int64_t vertexSlots, int64_t faceSlots) {
+  if (vertexSlots > 0) vtxFaces_.reserve(static_cast<size_t>(vertexSlots));
+  if (faceSlots > 0) faceVtxs_.reserve(static_cast<size_t>(faceSlots));
+}
+
+void ZUNOJTDualVFMesh::Compact() {
+  shrinkSlack(vtxStart_);
+  shrinkSlack(vtxGroup_);
+  shrinkSlack(vtxFaces_);
+  shrinkSlack(faceStart_);
+  shrinkSlack(faceVtxs_);
+  shrinkSlack(emptySlots_);
+  shrinkSlack(attrStart_);
+  shrinkSlack(attrs_);
+  shrinkSlack(masks_);
+}
+
+int64_t ZUNOJTDualVFMesh::HeldBytes() const {
+  size_t n = heldBytes(vtxStart_) + heldBytes(vtxGroup_) + heldBytes(vtxFaces_) +
+             heldBytes(faceStart_) + heldBytes(faceVtxs_) +
+             heldBytes(emptySlots_) + heldBytes(attrStart_) + heldBytes(attrs_) + heldBytes(masks_) +
+             heldBytes(slotAttrs_);
+  for (const ZUNOJTBitVec& b : bigMasks_) n += static_cast<size_t>(b.size());
+  for (const auto& a : bigSlotAttrs_) n += heldBytes(a);
+  for (const auto& g : groupFacets_) n += static_cast<size_t>(g.GetCapacity()) * sizeof(int);
+  return static_cast<int64_t>(n);
 }
 
 bool ZUNOJTDualVFMesh::newVtx(int /*v*/, int valence) {
   const bool inRange = valence >= 0 && valence <= kMaxSlots;
-  VtxEnt* ent = nullptr;
+  const int slots = inRange ? valence : 0;
+  const size_t vertices = vtxGroup_.size(), corners = vtxFaces_.size();
   try {
-    ent = new VtxEnt(inRange ? valence : 0);
-    if (inRange) {
-      ent->valence = static_cast<uint16_t>(valence);
-      ent->faceSlots.std().assign(static_cast<size_t>(valence), -1);
-    }
-  } catch (const std::bad_alloc&) {
-    delete ent;
-    ent = nullptr;
+    vtxFaces_.resize(corners + static_cast<size_t>(slots), -1);
+    vtxStart_.push_back(static_cast<uint32_t>(vtxFaces_.size()));
+    vtxGroup_.push_back(-1);
+  } catch (...) {
+    // Nothing is appended: every array goes back to its length before.
+    vtxFaces_.resize(corners);
+    vtxStart_.resize(vertices + 1);
+    vtxGroup_.resize(vertices);
+    throw;
   }
-  addOwned(vertices_, ent);
-  numVts_ = vertices_.GetSize();
-  return ent && inRange && valence != 0;
+  numVts_ = static_cast<int>(vtxGroup_.size());
+  return inRange && valence != 0;
 }
 
 bool ZUNOJTDualVFMesh::appendFace(int degree, int numAttrs, uint64_t bits, const ZUNOJTBitVec* vec) {
   const bool inRange = degree >= 0 && degree <= kMaxSlots && numAttrs >= 0 && numAttrs <= kMaxSlots;
-  FaceEnt* ent = nullptr;
+  if (!inRange) degree = numAttrs = 0;
+  const size_t faces = masks_.size(), slots = faceVtxs_.size(), attributes = attrs_.size();
+  const size_t big = bigMasks_.size();
   try {
-    ent = inRange ? new FaceEnt(degree, numAttrs) : new FaceEnt;
-    if (inRange) {
-      if (degree > cMBits) {
-        ZUNOJTBitVec* copy = vec ? new ZUNOJTBitVec(*vec) : new ZUNOJTBitVec;
-        if (!vec)
-          for (int i = 0; i < 64; ++i)
-            if ((bits >> i) & 1u) copy->set(i);
-        ent->mask.vec = copy;
-      } else if (vec) {
-        uint64_t m = 0;
-        for (int i = 0; i < 64; ++i)
-          if (vec->test(i)) m |= uint64_t{1} << i;
-        ent->mask.bits = m;
+    uint64_t mask = 0;
+    if (degree > cMBits) {
+      // The mesh keeps its own copy; a 64-bit mask becomes a bit vector.
+      ZUNOJTBitVec copy;
+      if (vec) {
+        copy = *vec;
       } else {
-        ent->mask.bits = bits;
+        for (int i = 0; i < 64; ++i)
+          if ((bits >> i) & 1u) copy.set(i);
       }
-      // The degree is set only once the mask matches it, so the destructor
-      // frees a bit vector exactly when one was made.
-      ent->degree = static_cast<uint16_t>(degree);
-      ent->emptySlots = ent->degree;
-      ent->numAttrs = static_cast<uint16_t>(numAttrs);
-      ent->vtxSlots.std().assign(static_cast<size_t>(degree), -1);
-      ent->attrs.std().assign(static_cast<size_t>(numAttrs), -1);
+      mask = bigMasks_.size();
+      bigMasks_.push_back(std::move(copy));
+    } else {
+      mask = vec ? lowBits(*vec) : bits;
     }
-  } catch (const std::bad_alloc&) {
-    delete ent;
-    ent = nullptr;
+    faceVtxs_.resize(slots + static_cast<size_t>(degree), -1);
+    attrs_.resize(attributes + static_cast<size_t>(numAttrs), -1);
+    faceStart_.push_back(static_cast<uint32_t>(faceVtxs_.size()));
+    attrStart_.push_back(static_cast<uint32_t>(attrs_.size()));
+    emptySlots_.push_back(static_cast<uint16_t>(degree));
+    masks_.push_back(mask);
+  } catch (...) {
+    faceVtxs_.resize(slots);
+    attrs_.resize(attributes);
+    faceStart_.resize(faces + 1);
+    attrStart_.resize(faces + 1);
+    emptySlots_.resize(faces);
+    masks_.resize(faces);
+    bigMasks_.resize(big);
+    throw;
   }
-  addOwned(faces_, ent);
-  numFaces_ = faces_.GetSize();
-  return ent && inRange;
+  numFaces_ = static_cast<int>(masks_.size());
+  return inRange;
 }
 
 bool ZUNOJTDualVFMesh::newFace(int, int degree, int numAttrs, uint64_t mask) {
@@ -149,214 +207,112 @@ bool ZUNOJTDualVFMesh::newFace(int, int degree, int numAttrs, const ZUNOJTBitVec
   return appendFace(degree, numAttrs, 0, mask ? mask : &kEmpty);
 }
 
-const ZUNOJTDualVFMesh::VtxEnt* ZUNOJTDualVFMesh::vtxEnt(int v) const {
-  return v >= 0 && v < vertices_.GetSize() ? vertices_[v] : nullptr;
-}
-ZUNOJTDualVFMesh::VtxEnt* ZUNOJTDualVFMesh::vtxEnt(int v) {
-  return v >= 0 && v < vertices_.GetSize() ? vertices_[v] : nullptr;
-}
-const ZUNOJTDualVFMesh::FaceEnt* ZUNOJTDualVFMesh::faceEnt(int f) const {
-  return f >= 0 && f < faces_.GetSize() ? faces_[f] : nullptr;
-}
-ZUNOJTDualVFMesh::FaceEnt* ZUNOJTDualVFMesh::faceEnt(int f) {
-  return f >= 0 && f < faces_.GetSize() ? faces_[f] : nullptr;
-}
-
-bool ZUNOJTDualVFMesh::setVtxFace(int v, int slot, int f) {
-  VtxEnt* e = vtxEnt(v);
-  if (!e || slot < 0 || slot >= e->valence) return false;
-  // A face's validity never changes once it exists, so what was counted
-  // when written is still what counts now.
-  const int old = e->faceSlots[slot];
-  if (isValidFace(old)) {
-    --e->knownFaces;
-    e->knownDegrees -= degree(old);
-  }
-  e->faceSlots[slot] = f;
-  if (isValidFace(f)) {
-    ++e->knownFaces;
-    e->knownDegrees += degree(f);
-  } else if (f >= numFaces_) {
-    e->namesLaterFace = true;
-  }
-  return true;
-}
-
-void ZUNOJTDualVFMesh::knownFaces(int v, int& count, int64_t& degreeSum) const {
-  count = 0;
-  degreeSum = 0;
-  const VtxEnt* e = vtxEnt(v);
-  if (!e) return;
-  if (!e->namesLaterFace) {
-    count = e->knownFaces;
-    degreeSum = e->knownDegrees;
-    return;
-  }
-  for (int f : e->faceSlots)
-    if (isValidFace(f)) {
-      ++count;
-      degreeSum += degree(f);
-    }
-}
-
-bool ZUNOJTDualVFMesh::setFaceVtx(int f, int slot, int v) {
-  FaceEnt* e = faceEnt(f);
-  if (!e || slot < 0 || slot >= e->degree) return false;
-  if (e->vtxSlots[slot] != v) {
-    e->vtxSlots[slot] = v;
-    if (e->emptySlots > 0) --e->emptySlots;
-  }
-  return true;
-}
-
 bool ZUNOJTDualVFMesh::setFaceAttr(int f, int i, int attr) {
-  FaceEnt* e = faceEnt(f);
-  if (!e || i < 0 || i >= e->numAttrs) return false;
-  e->attrs[i] = attr;
+  if (!hasFace(f) || i < 0 || i >= slotCount(attrStart_, f)) return false;
+  // What ProcessNormals resolved stays as it was resolved.
+  if (f < normalsResolved_ && slotAttrs_.empty()) freezeSlotAttrs();
+  attrs_[attrStart_[static_cast<size_t>(f)] + static_cast<size_t>(i)] = attr;
   return true;
 }
 
-bool ZUNOJTDualVFMesh::setVtxGrp(int v, int group) {
-  VtxEnt* e = vtxEnt(v);
-  if (!e) return false;
-  e->group = group;
-  return true;
-}
-
-int ZUNOJTDualVFMesh::valence(int v) const {
-  const VtxEnt* e = vtxEnt(v);
-  return e ? e->valence : 0;
-}
-
-int ZUNOJTDualVFMesh::degree(int f) const {
-  const FaceEnt* e = faceEnt(f);
-  return e ? e->degree : 0;
-}
-
-int ZUNOJTDualVFMesh::emptyFaceSlots(int f) const {
-  const FaceEnt* e = faceEnt(f);
-  return e ? e->emptySlots : 0;
-}
-
-int ZUNOJTDualVFMesh::numAttrs(int f) const {
-  const FaceEnt* e = faceEnt(f);
-  return e ? e->numAttrs : 0;
-}
-
-int ZUNOJTDualVFMesh::face(int v, int slot) const {
-  const VtxEnt* e = vtxEnt(v);
-  return e && slot >= 0 && slot < e->valence ? e->faceSlots[slot] : -1;
-}
-
-int ZUNOJTDualVFMesh::vtx(int f, int slot) const {
-  const FaceEnt* e = faceEnt(f);
-  return e && slot >= 0 && slot < e->degree ? e->vtxSlots[slot] : -1;
-}
+int ZUNOJTDualVFMesh::numAttrs(int f) const { return hasFace(f) ? slotCount(attrStart_, f) : 0; }
 
 uint64_t ZUNOJTDualVFMesh::attrMask(int f) const {
-  const FaceEnt* e = faceEnt(f);
-  return e && e->degree <= cMBits ? e->mask.bits : 0;
+  return hasFace(f) && slotCount(faceStart_, f) <= cMBits ? masks_[static_cast<size_t>(f)] : 0;
 }
 
 ZUNOJTBitVec* ZUNOJTDualVFMesh::attrMaskV(int f) const {
-  const FaceEnt* e = faceEnt(f);
-  return e && e->degree > cMBits ? e->mask.vec : nullptr;
+  if (!hasFace(f) || slotCount(faceStart_, f) <= cMBits) return nullptr;
+  return const_cast<ZUNOJTBitVec*>(&bigMasks_[static_cast<size_t>(masks_[static_cast<size_t>(f)])]);
 }
 
 int ZUNOJTDualVFMesh::faceAttr(int f, int i) const {
-  if (f < 0 || f >= numFaces_) return 0;
-  const FaceEnt* e = faceEnt(f);
-  return e && i >= 0 && i < e->numAttrs ? e->attrs[i] : 0;
+  return hasFace(f) && i >= 0 && i < slotCount(attrStart_, f)
+             ? attrs_[attrStart_[static_cast<size_t>(f)] + static_cast<size_t>(i)]
+             : 0;
 }
 
-int ZUNOJTDualVFMesh::vtxGrp(int v) const {
-  if (v < 0 || v >= numVts_) return -1;
-  const VtxEnt* e = vtxEnt(v);
-  return e ? e->group : -1;
-}
+int ZUNOJTDualVFMesh::numAttrs() const { return static_cast<int>(attrs_.size()); }
 
-bool ZUNOJTDualVFMesh::isValidVtx(int v) const {
-  const VtxEnt* e = v < numVts_ ? vtxEnt(v) : nullptr;
-  return e && e->valence != 0;
-}
-
-bool ZUNOJTDualVFMesh::isValidFace(int f) const {
-  const FaceEnt* e = f < numFaces_ ? faceEnt(f) : nullptr;
-  return e && e->degree != 0;
-}
-
-int ZUNOJTDualVFMesh::findFaceSlot(int v, int f) const {
-  const VtxEnt* e = vtxEnt(v);
-  if (!e) return -1;
-  for (int j = 0; j < e->valence; ++j)
-    if (e->faceSlots[j] == f) return j;
-  return -1;
-}
-
-int ZUNOJTDualVFMesh::findVtxSlot(int f, int v) const {
-  const FaceEnt* e = faceEnt(f);
-  if (!e) return -1;
-  for (int s = 0; s < e->degree; ++s)
-    if (e->vtxSlots[s] == v) return s;
-  return -1;
-}
-
-int ZUNOJTDualVFMesh::numAttrs() const {
-  int sum = 0;
-  for (int f = 0; f < numFaces_; ++f) sum += numAttrs(f);
-  return sum;
+int ZUNOJTDualVFMesh::resolveSlotAttr(int f, int slot) const {
+  const size_t i = static_cast<size_t>(f);
+  const int32_t* attrs = attrs_.data() + attrStart_[i];
+  const int count = slotCount(attrStart_, f);
+  if (slotCount(faceStart_, f) > cMBits) return bigSlotAttrs_[static_cast<size_t>(masks_[i])][static_cast<size_t>(slot)];
+  // The run that covers the slot begins at the highest set bit at or below
+  // it and takes attribute k, k the set bits before that one; with none, the
+  // slot continues the last run around the position.
+  const uint64_t upTo = slot >= 63 ? masks_[i] : masks_[i] & ((uint64_t{2} << slot) - 1);
+  if (upTo == 0) return count > 0 ? attrs[count - 1] : -1;
+  const int k = __builtin_popcountll(upTo) - 1;
+  return k < count ? attrs[k] : -1;
 }
 
 int ZUNOJTDualVFMesh::slotAttr(int f, int slot) const {
-  const FaceEnt* e = faceEnt(f);
-  return e && e->slotAttrs && slot >= 0 && slot < e->degree ? e->slotAttrs[slot] : -1;
+  if (f < 0 || f >= normalsResolved_ || f >= numFaces_ || slot < 0 || slot >= slotCount(faceStart_, f)) return -1;
+  if (!slotAttrs_.empty()) return slotAttrs_[faceStart_[static_cast<size_t>(f)] + static_cast<size_t>(slot)];
+  return resolveSlotAttr(f, slot);
+}
+
+void ZUNOJTDualVFMesh::freezeSlotAttrs() {
+  std::vector<int32_t> all(faceVtxs_.size(), -1);
+  for (int f = 0; f < normalsResolved_; ++f)
+    for (int s = 0; s < slotCount(faceStart_, f); ++s)
+      all[faceStart_[static_cast<size_t>(f)] + static_cast<size_t>(s)] = resolveSlotAttr(f, s);
+  slotAttrs_.swap(all);
 }
 
 void ZUNOJTDualVFMesh::ProcessFaceFacetsArray() {
-  const int count = vertices_.GetSize();
+  const int count = numVts_;
   const int64_t limit = kGroupSlack + int64_t{kGroupsPerPolygon} * count;
-  auto groupOf = [limit](const VtxEnt* e) { return e && e->group >= 0 && e->group < limit ? e->group : -1; };
+  auto groupOf = [limit](int32_t g) { return g >= 0 && g < limit ? g : -1; };
 
   std::vector<int> perGroup;
-  for (const VtxEnt* e : vertices_) {
-    const int g = groupOf(e);
+  for (int32_t group : vtxGroup_) {
+    const int g = groupOf(group);
     if (g < 0) continue;
     if (g >= static_cast<int>(perGroup.size())) perGroup.resize(static_cast<size_t>(g) + 1, 0);
-    ++perGroup[g];
+    ++perGroup[static_cast<size_t>(g)];
   }
   const int groups = static_cast<int>(perGroup.size());
   // Lists of unused group numbers stay without storage.
   groupFacets_.std().assign(static_cast<size_t>(groups), ZUNODynamicArray<int>(0));
-  for (int g = 0; g < groups; ++g) groupFacets_[g].Reserve(perGroup[g]);
+  for (int g = 0; g < groups; ++g) groupFacets_[g].Reserve(perGroup[static_cast<size_t>(g)]);
   for (int v = 0; v < count; ++v) {
-    int g = groupOf(vertices_[v]);
+    const int g = groupOf(vtxGroup_[static_cast<size_t>(v)]);
     if (g >= 0) groupFacets_[g].Add(v);
   }
 }
 
 void ZUNOJTDualVFMesh::ProcessNormals() {
-  for (FaceEnt* e : faces_) {
-    if (!e) continue;
-    delete[] e->slotAttrs;
-    e->slotAttrs = nullptr;
-    const int d = e->degree;
-    e->slotAttrs = new int[d];
-    auto bit = [e](int i) { return e->degree <= cMBits ? ((e->mask.bits >> i) & 1u) != 0 : e->mask.vec->test(i); };
+  std::vector<int32_t>().swap(slotAttrs_);
+  bigSlotAttrs_.assign(bigMasks_.size(), std::vector<int32_t>());
+  // Positions of more than 64 slots are resolved here, one pass over their
+  // bits; the others answer from their 64-bit mask when asked.
+  for (int f = 0; f < numFaces_; ++f) {
+    const int d = slotCount(faceStart_, f);
+    if (d <= cMBits) continue;
+    const ZUNOJTBitVec& mask = bigMasks_[static_cast<size_t>(masks_[static_cast<size_t>(f)])];
+    const int32_t* attrs = attrs_.data() + attrStart_[static_cast<size_t>(f)];
+    const int count = slotCount(attrStart_, f);
+    std::vector<int32_t>& out = bigSlotAttrs_[static_cast<size_t>(masks_[static_cast<size_t>(f)])];
+    out.resize(static_cast<size_t>(d));
     int k = 0;
     for (int i = 0; i < d; ++i) {
-      if (bit(i)) {
+      if (mask.test(i)) {
         // A mask with more set bits than attributes has no attribute left.
-        e->slotAttrs[i] = k < e->numAttrs ? e->attrs[k] : -1;
+        out[static_cast<size_t>(i)] = k < count ? attrs[k] : -1;
         ++k;
       } else if (i == 0) {
         // Slot 0 continues the last run around the position; with no
         // attribute at all there is nothing to continue.
-        e->slotAttrs[0] = e->numAttrs > 0 ? e->attrs[e->numAttrs - 1] : -1;
+        out[0] = count > 0 ? attrs[count - 1] : -1;
       } else {
-        e->slotAttrs[i] = e->slotAttrs[i - 1];
+        out[static_cast<size_t>(i)] = out[static_cast<size_t>(i) - 1];
       }
     }
   }
+  normalsResolved_ = numFaces_;
 }
 
 // ---- Output to the host ----
@@ -447,7 +403,7 @@ void ZUNOJTDualVFMesh::GetFaceTrianlges(int g, ZUNODefaultVisualizationPointsArr
     corners.clear();
     for (int k = 0; k < val; ++k) {
       const int f = face(v, k);
-      if (!faceEnt(f) || !Floats(coords, 3 * int64_t{f}, 3)) continue;
+      if (!hasFace(f) || !Floats(coords, 3 * int64_t{f}, 3)) continue;
       const int a = slotAttr(f, findVtxSlot(f, v));
       CornerMap::Entry& e = map.at(f);
       if (e.point < 0 || e.mixed || e.attr != a) {
@@ -521,115 +477,112 @@ namespace {
 uint64_t PairKey(int high, int low) {
   return (static_cast<uint64_t>(static_cast<int64_t>(high)) << 32) | static_cast<uint64_t>(static_cast<int64_t>(low));
 }
-
-bool Contains(const ZUNODynamicArray<uint64_t>& keys, uint64_t key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
 }  // namespace
 
-void ZUNOJTDualVFMesh::ProcessEdgesAtVertices() {
-  for (FaceEnt* e : faces_) {
-    if (!e || e->degree == 0) continue;
-    const int d = e->degree;
-    for (int i = 0; i < d; ++i) {
-      const int a = e->vtxSlots[i];
-      const int b = e->vtxSlots[(i + 1) % d];
-      if (!vtxEnt(a) || !vtxEnt(b)) continue;
-      const int ga = vtxEnt(a)->group, gb = vtxEnt(b)->group;
-      if (ga == gb) continue;
-      if (!e->edgesAtVertex) {
-        e->edgesAtVertex = new EdgesAtVertex;
-        e->edgesAtVertex->groupPairs.Reserve(d);
-        e->edgesAtVertex->firstPolygons.Reserve(d);
-        e->edgesAtVertex->secondPolygons.Reserve(d);
+// Per position, in one flat array each: the distinct pairs of groups that
+// meet there (keys), and for every two consecutive slots whose polygons lie
+// in different groups the polygon in the first and the one in the second.
+// A position has a record when it has at least one such slot pair.
+struct ZUNOJTDualVFMesh::EdgeRecords {
+  std::vector<uint32_t> pairStart{0};
+  std::vector<int32_t> first, second;
+  std::vector<uint32_t> keyStart{0};
+  std::vector<uint64_t> keys;
+
+  bool Has(int f) const { return pairStart[static_cast<size_t>(f) + 1] > pairStart[static_cast<size_t>(f)]; }
+  bool SharesKey(int fa, int fb) const {
+    const uint64_t* b0 = keys.data() + keyStart[static_cast<size_t>(fb)];
+    const uint64_t* b1 = keys.data() + keyStart[static_cast<size_t>(fb) + 1];
+    for (uint32_t i = keyStart[static_cast<size_t>(fa)]; i < keyStart[static_cast<size_t>(fa) + 1]; ++i)
+      if (std::find(b0, b1, keys[i]) != b1) return true;
+    return false;
+  }
+  // The polygons across from v at position f: the partner after v in the
+  // first entry naming v first, and the one before v in the first entry
+  // naming v second; -1 for none.
+  void Partners(int f, int v, int out[2]) const {
+    out[0] = out[1] = -1;
+    const uint32_t begin = pairStart[static_cast<size_t>(f)], end = pairStart[static_cast<size_t>(f) + 1];
+    for (uint32_t i = begin; i < end; ++i)
+      if (first[i] == v) {
+        out[0] = second[i];
+        break;
       }
-      EdgesAtVertex& r = *e->edgesAtVertex;
+    for (uint32_t i = begin; i < end; ++i)
+      if (second[i] == v) {
+        out[1] = first[i];
+        break;
+      }
+    if (out[1] == out[0]) out[1] = -1;
+  }
+};
+
+void ZUNOJTDualVFMesh::ProcessEdgesAtVertices(EdgeRecords& r) const {
+  r.pairStart.reserve(static_cast<size_t>(numFaces_) + 1);
+  r.keyStart.reserve(static_cast<size_t>(numFaces_) + 1);
+  for (int f = 0; f < numFaces_; ++f) {
+    const int d = slotCount(faceStart_, f);
+    const int32_t* slots = faceVtxs_.data() + faceStart_[static_cast<size_t>(f)];
+    const size_t keysBefore = r.keys.size();
+    for (int i = 0; i < d; ++i) {
+      const int a = slots[i];
+      const int b = slots[i + 1 < d ? i + 1 : 0];
+      if (!hasVtx(a) || !hasVtx(b)) continue;
+      const int ga = vtxGroup_[static_cast<size_t>(a)], gb = vtxGroup_[static_cast<size_t>(b)];
+      if (ga == gb) continue;
       const uint64_t key = PairKey(std::max(ga, gb), std::min(ga, gb));
-      if (!Contains(r.groupPairs, key)) r.groupPairs.Add(key);
-      r.firstPolygons.Add(a);
-      r.secondPolygons.Add(b);
+      if (std::find(r.keys.begin() + static_cast<std::ptrdiff_t>(keysBefore), r.keys.end(), key) == r.keys.end())
+        r.keys.push_back(key);
+      r.first.push_back(a);
+      r.second.push_back(b);
     }
+    r.pairStart.push_back(static_cast<uint32_t>(r.first.size()));
+    r.keyStart.push_back(static_cast<uint32_t>(r.keys.size()));
   }
 }
 
-void ZUNOJTDualVFMesh::FreeEdgesAtVertices() {
-  for (FaceEnt* e : faces_)
-    if (e) {
-      delete e->edgesAtVertex;
-      e->edgesAtVertex = nullptr;
-    }
-}
-
-namespace {
-// The polygons across from v at one position: the partner after v in the
-// first entry naming v first, and the one before v in the first entry
-// naming v second; -1 for none.
-void Partners(const ZUNOJTDualVFMesh::EdgesAtVertex& r, int v, int out[2]) {
-  out[0] = out[1] = -1;
-  for (int i = 0; i < r.firstPolygons.GetSize(); ++i)
-    if (r.firstPolygons[i] == v) {
-      out[0] = r.secondPolygons[i];
-      break;
-    }
-  for (int i = 0; i < r.secondPolygons.GetSize(); ++i)
-    if (r.secondPolygons[i] == v) {
-      out[1] = r.firstPolygons[i];
-      break;
-    }
-  if (out[1] == out[0]) out[1] = -1;
-}
-
-bool HasPartner(const int p[2]) { return p[0] != -1 || p[1] != -1; }
-}  // namespace
-
 void ZUNOJTDualVFMesh::GetEdges(ZUNODynamicArray<ZUNODynamicArray<uint64_t>>& edges) {
-  ProcessEdgesAtVertices();
+  EdgeRecords records;
+  ProcessEdgesAtVertices(records);
   edges.Reserve(edges.GetSize() + groupFacets_.GetSize());
+  std::vector<uint64_t> keys;
   for (const ZUNODynamicArray<int>& group : groupFacets_) {
-    std::set<uint64_t> keys;
+    keys.clear();
     for (int v : group) {
       const int n = valence(v);
       if (n <= 0) continue;
+      const int32_t* slots = vtxFaces_.data() + vtxStart_[static_cast<size_t>(v)];
       int start = 0;
       for (int j = n - 1; j >= 1; --j)
-        if (degree(face(v, j)) == 2) {
+        if (degree(slots[j]) == 2) {
           start = j;
           break;
         }
       int c = start;
       for (int step = 0; step < n; ++step) {
         if (step > 0) c = (c + 1) % n;
-        const int fa = face(v, c), fb = face(v, (c + 1) % n);
-        const FaceEnt* ea = faceEnt(fa);
-        const FaceEnt* eb = faceEnt(fb);
-        if (!ea || !eb || !ea->edgesAtVertex || !eb->edgesAtVertex) continue;
-        const EdgesAtVertex& ra = *ea->edgesAtVertex;
-        const EdgesAtVertex& rb = *eb->edgesAtVertex;
-        bool shared = false;
-        for (uint64_t key : ra.groupPairs)
-          if (Contains(rb.groupPairs, key)) {
-            shared = true;
-            break;
-          }
-        if (!shared) continue;
+        const int fa = slots[c], fb = slots[(c + 1) % n];
+        if (!hasFace(fa) || !hasFace(fb) || !records.Has(fa) || !records.Has(fb)) continue;
+        if (!records.SharesKey(fa, fb)) continue;
         int pa[2], pb[2];
-        Partners(ra, v, pa);
-        Partners(rb, v, pb);
-        if (!HasPartner(pa) || !HasPartner(pb)) continue;
+        records.Partners(fa, v, pa);
+        records.Partners(fb, v, pb);
+        if ((pa[0] == -1 && pa[1] == -1) || (pb[0] == -1 && pb[1] == -1)) continue;
         for (int x : pa)
           if (x != -1 && (x == pb[0] || x == pb[1])) {
-            keys.insert(PairKey(std::min(fa, fb), std::max(fa, fb)));
+            keys.push_back(PairKey(std::min(fa, fb), std::max(fa, fb)));
             break;
           }
-        if (ea->degree == 2) {
+        if (degree(fa) == 2) {
           const int slot = findFaceSlot(v, fb);
           if (slot >= 0) c = slot;
         }
       }
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     ZUNODynamicArray<uint64_t> list(static_cast<int>(keys.size()));
     for (uint64_t key : keys) list.Add(key);
     edges.Add(std::move(list));
   }
-  FreeEdgesAtVertices();
 }

@@ -59,6 +59,11 @@ void ZUNOJTMeshCodec::Run() {
         std::min<int64_t>(driver_->ValenceSymbolCount(), driver_->FaceDegreeSlotTotal())));
     mesh_->ReserveFaceArray(static_cast<int>(
         std::min<int64_t>(driver_->FaceDegreeSymbolCount(), driver_->ValenceSlotTotal())));
+    // The decoder stops before the polygon corners outgrow the face-degree
+    // slots or the position slots outgrow the valences, so neither slot
+    // array can pass the smaller of the two totals.
+    const int64_t slots = std::min(driver_->ValenceSlotTotal(), driver_->FaceDegreeSlotTotal());
+    mesh_->ReserveSlots(slots, slots);
   }
   bool found = true;
   while (found && !stopped_) RunComponent(found);

@@ -100,6 +100,8 @@ ZUNOJTDualVFMesh* ZUNOJTMeshCoderDriver::Decode() {
   CheckStreamsUsedUp();
   std::unique_ptr<ZUNOJTDualVFMesh> mesh(codec_->ReleaseMesh());
   if (mesh) {
+    // The slot-write bookkeeping and spare capacity go before the mesh is kept.
+    mesh->Compact();
     mesh->ProcessFaceFacetsArray();
     mesh->ProcessNormals();
   }
@@ -177,18 +179,16 @@ int ZUNOJTMeshCoderDriver::NextSplitPos() { return take(streams_.splitPositions,
 
 int ZUNOJTMeshCoderDriver::FaceDegreeContext(int v, const ZUNOJTDualVFMesh* mesh) {
   if (!mesh) return -1;
-  // Kept by the mesh: a walk over the slots here would make activating all
-  // slots of a polygon quadratic in its valence.
+  // Only triangles and quadrilaterals look at their faces, so the walk over
+  // the slots is at most four long.
+  const int valence = mesh->valence(v);
+  if (valence != 3 && valence != 4) return valence == 5 ? 6 : 7;
   int count = 0;
-  int64_t degreeSum = 0;  // up to 65535 slots of up to 65535 each
+  int64_t degreeSum = 0;
   mesh->knownFaces(v, count, degreeSum);
   const int64_t known = count;
-  switch (mesh->valence(v)) {
-    case 3: return degreeSum < 6 * known ? 0 : degreeSum == 6 * known ? 1 : 2;
-    case 4: return degreeSum < 4 * known ? 3 : degreeSum == 4 * known ? 4 : 5;
-    case 5: return 6;
-    default: return 7;
-  }
+  if (valence == 3) return degreeSum < 6 * known ? 0 : degreeSum == 6 * known ? 1 : 2;
+  return degreeSum < 4 * known ? 3 : degreeSum == 4 * known ? 4 : 5;
 }
 
 int ZUNOJTMeshCoderDriver::ValenceSymbolCount() const { return streams_.valences.GetSize(); }
