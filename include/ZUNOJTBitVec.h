@@ -16,8 +16,12 @@ public:
   // n bits: new bits are false, bits at n and beyond are dropped.
   void resize(int n);
   // Sets bit i, first growing the vector to i + 1 bits when it is shorter.
-  void set(int i);
-  bool test(int i) const;
+  void set(int i) {
+    if (i < 0) return;
+    if (i >= bits_.GetSize()) bits_.Resize(i + 1);
+    bits_[i] = true;
+  }
+  bool test(int i) const { return i >= 0 && i < bits_.GetSize() && bits_[i]; }
   // The first bit; null when the vector is empty.
   bool* data();
   int size() const { return bits_.GetSize(); }

@@ -40,6 +40,13 @@ public:
   static constexpr int cMBits = 64;
   // Valences and degrees are stored in 16 bits.
   static constexpr int kMaxSlots = 65535;
+  // Set bits of a mask (inline: the portable builtin is a library call).
+  static int CountBits(uint64_t m) {
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
+  }
 
   ZUNOJTDualVFMesh() = default;
   ZUNOJTDualVFMesh(const ZUNOJTDualVFMesh&) = delete;

@@ -45,36 +45,60 @@ struct ArithmeticCodecState {
     low = newLow;
   }
 
-  // Shifts out settled bits and undoes the near-midpoint straddle. fetch(word,
-  // bitsLeft) supplies the next code word and returns false when none is left.
-  template <typename Fetch>
-  void Renormalise(Fetch fetch) {
-    for (;;) {
-      const uint32_t diff = static_cast<uint32_t>(low ^ high);
-      int n;
-      if ((diff & 0x8000u) == 0) {
-        // All the leading bits low and high agree on are settled at once.
-        n = diff == 0 ? 16 : __builtin_clz(diff) - 16;
-      } else if ((low & 0x4000u) != 0 && (high & 0x4000u) == 0) {
-        code ^= 0x4000u;
-        low &= 0x3FFFu;
-        high |= 0x4000u;
-        n = 1;
-      } else {
-        return;
-      }
-      low = static_cast<uint16_t>(static_cast<uint32_t>(low) << n);
-      high = static_cast<uint16_t>((static_cast<uint32_t>(high) << n) | ((1u << n) - 1u));
-      FeedCode(n, fetch);
-    }
+  // Update for a total whose low 16 bits (nonzero) the divisor holds; the
+  // same results without a hardware division.
+  template <typename Divisor>
+  void Update(uint32_t cumulative, uint32_t occurrence, const Divisor& byTotal) {
+    uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
+    uint32_t c = cumulative & 0xFFFFu;
+    uint32_t end = (c + (occurrence & 0xFFFFu)) & 0xFFFFu;
+    uint16_t newHigh = static_cast<uint16_t>(low + byTotal.Divide(end * range) - 1u);
+    uint16_t newLow = static_cast<uint16_t>(low + byTotal.Divide(c * range));
+    JT_CHECK(newHigh >= newLow, "empty decoder range");
+    high = newHigh;
+    low = newLow;
   }
 
-  // Moves n (1..16) code-text bits into code, one word at a time: when no bit
+  // Shifts out settled bits and undoes the near-midpoint straddle. fetch(word,
+  // bitsLeft) supplies the next code word and returns false when none is left.
+  //
+  // Done at once rather than bit by bit: first the n leading bits low and
+  // high agree on; then low reads 0 and high 1 at the top, and the straddle
+  // steps (low 01..., high 10...) repeat for every further bit where low has
+  // 1 and high 0, m of them. Each step clears that bit of low, sets it in
+  // high, flips it in code and shifts one bit in; m steps together leave low
+  // shifted by m with its top bit clear, high shifted with its top bit and
+  // the m new bits set, and code's top bit flipped once.
+  template <typename Fetch>
+  void Renormalise(Fetch& fetch) {
+    const uint32_t diff = static_cast<uint32_t>(low ^ high);
+    const int n = diff == 0 ? 16 : __builtin_clz(diff) - 16;
+    uint32_t l = static_cast<uint32_t>(low) << n;
+    uint32_t h = (static_cast<uint32_t>(high) << n) | ((1u << n) - 1u);
+    const uint32_t notStraddle = ~(l & ~h) & 0x7FFFu;
+    const int m = notStraddle == 0 ? 15 : __builtin_clz(notStraddle) - 17;
+    if (n + m == 0) return;
+    l = (l << m) & 0x7FFFu;
+    h = (h << m) | (m ? 0x8000u | ((1u << m) - 1u) : 0u);
+    low = static_cast<uint16_t>(l);
+    high = static_cast<uint16_t>(h);
+    FeedCode(n + m, fetch);
+    if (m) code ^= 0x8000u;
+  }
+
+  // Moves n (1..31) code-text bits into code, one word at a time: when no bit
   // is left the next word is fetched; past the last word the buffer's rest,
   // then zeros, come in.
   template <typename Fetch>
   void FeedCode(int n, Fetch& fetch) {
     uint32_t c = code;
+    if (bitsLeft >= n) {
+      // The common case: all n bits are in the current word.
+      code = static_cast<uint16_t>((c << n) | (bitBuffer >> (32 - n)));
+      bitBuffer <<= n;
+      bitsLeft -= n;
+      return;
+    }
     while (n > 0) {
       if (bitsLeft == 0) {
         uint32_t word;
@@ -102,6 +126,21 @@ struct ArithmeticCodecState {
     }
     code = static_cast<uint16_t>(c);
   }
+};
+
+// Exact division of 32-bit values by a fixed d in 1 .. 65535 as one multiply:
+// with m = ceil(2^64 / d), (n * m) >> 64 exceeds n / d by less than
+// n / 2^64 < 2^-32, which is below 1 / d, so the floor is unchanged.
+class FixedDivisor16 {
+public:
+  explicit FixedDivisor16(uint32_t d) : d_(d), m_(d > 1 ? ~uint64_t{0} / d + 1 : 0) {}
+  uint32_t Divide(uint32_t n) const {
+    return d_ > 1 ? static_cast<uint32_t>((static_cast<unsigned __int128>(n) * m_) >> 64) : n;
+  }
+
+private:
+  uint32_t d_;
+  uint64_t m_;
 };
 
 class ZUNOJTCodecDriver;

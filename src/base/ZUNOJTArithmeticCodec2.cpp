@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "CodeTextBitBuffer.h"
 #include "ZUNOJTReader.h"
@@ -111,21 +110,15 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
   auto fetch = [this](uint32_t& word, int32_t& bits) { return NextCodeWord(word, bits); };
 
   const uint32_t total = context.GetTotal();
-  // Long packets over large tables memoise the lookup for the counts below
-  // the total (the ones a sound code text produces), filled by the search
-  // itself so the answers are the same.
-  const int memoSize = static_cast<int>(std::min<uint32_t>(total, 1u << 16));
-  std::vector<const ZUNOJTCntxEntry2<T>*> memo;
-  if (context.GetEntryCount() > 8 && valueCount > 4 * memoSize) {
-    memo.resize(static_cast<size_t>(memoSize));
-    for (int k = 0; k < memoSize; ++k) memo[static_cast<size_t>(k)] = context.FindEntryByCountSearch(k);
-  }
+  context.IndexCounts(valueCount);
+  // A total whose low 16 bits are 0 fails the first symbol's update.
+  const uint32_t total16 = total & 0xFFFFu;
+  const FixedDivisor16 byTotal(total16 ? total16 : 1);
   int nextEscape = 0;
   values.Reserve(values.GetSize() + std::min(valueCount, 1 << 16));
   for (int i = 0; i < valueCount; ++i) {
     const int k = static_cast<int>(state.Count(total) & 0xFFFFu);
-    const ZUNOJTCntxEntry2<T>* e =
-        k < static_cast<int>(memo.size()) ? memo[static_cast<size_t>(k)] : context.FindEntryByCountSearch(k);
+    const ZUNOJTCntxEntry2<T>* e = context.FindEntryByCount(k);
     if (!e || e->symbol == -2) {
       JT_CHECK(nextEscape < escapes.GetSize(), "more escapes than escape values");
       values.Add(escapes[nextEscape++]);
@@ -133,7 +126,8 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
       values.Add(e->value);
     }
     if (e) {
-      state.Update(e->cumulativeCount, e->occurrenceCount, total);
+      JT_CHECK(total16 != 0, "context total whose low 16 bits are 0");
+      state.Update(e->cumulativeCount, e->occurrenceCount, byTotal);
       state.Renormalise(fetch);
     }
   }

@@ -1,5 +1,8 @@
 #include "ZUNOJTProbabilityContext2.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 template <typename T>
 int32_t endOf(const ZUNOJTCntxEntry2<T>& e) {
@@ -13,6 +16,7 @@ void ZUNOJTProbabilityContext2<T>::AddEntry(const ZUNOJTCntxEntry2<T>& entry) {
   e.cumulativeCount = total_;
   total_ += e.occurrenceCount;
   entries_.Add(e);
+  bucketFirst_.clear();
 }
 
 template <typename T>
@@ -23,6 +27,7 @@ void ZUNOJTProbabilityContext2<T>::ComputeCumulativeCounts() {
     sum += e.occurrenceCount;
   }
   total_ = sum;
+  bucketFirst_.clear();
 }
 
 template <typename T>
@@ -44,6 +49,32 @@ const ZUNOJTCntxEntry2<T>* ZUNOJTProbabilityContext2<T>::FindEntryByCountSearch(
       lo = mid + 1;
   }
   return nullptr;
+}
+
+template <typename T>
+void ZUNOJTProbabilityContext2<T>::IndexCounts(int lookups) {
+  bucketFirst_.clear();
+  const int n = entries_.GetSize();
+  if (n == 0) return;
+  // Cumulative counts that ascend without passing INT32_MAX make the search's
+  // answer the one entry holding the count (none at or beyond the total).
+  uint64_t exact = 0;
+  for (const auto& e : entries_) exact += e.occurrenceCount;
+  if (exact > static_cast<uint64_t>(INT32_MAX)) return;
+  covered_ = static_cast<uint32_t>(std::min<uint64_t>(exact, 1u << 16));
+  if (covered_ == 0) return;
+  const uint64_t wanted = std::max<uint64_t>(256, 2 * (static_cast<uint64_t>(std::max(lookups, 0)) + n));
+  shift_ = 0;
+  while ((static_cast<uint64_t>(covered_) >> shift_) > wanted) ++shift_;
+  const uint32_t buckets = ((covered_ - 1) >> shift_) + 1;
+  bucketFirst_.resize(static_cast<size_t>(buckets) + 1);
+  uint32_t i = 0;
+  for (uint32_t b = 0; b < buckets; ++b) {
+    const uint32_t first = b << shift_;
+    while (i + 1 < static_cast<uint32_t>(n) && entries_[static_cast<int>(i + 1)].cumulativeCount <= first) ++i;
+    bucketFirst_[b] = i;
+  }
+  bucketFirst_[buckets] = static_cast<uint32_t>(n - 1);
 }
 
 template class ZUNOJTProbabilityContext2<int>;

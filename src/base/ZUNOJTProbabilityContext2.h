@@ -1,6 +1,7 @@
 // Probability context of a version-2 arithmetic packet.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "ZUNODynamicArray.h"
 #include "ZUNOJTCntxEntry2.h"
@@ -13,7 +14,8 @@ public:
   uint32_t GetTotal() const { return total_; }
   void Reserve(int n) { entries_.Reserve(n); }
 
-  // Appends an entry and brings its cumulative count and the total up to date.
+  // Appends an entry and brings its cumulative count and the total up to
+  // date (dropping the count index).
   void AddEntry(const ZUNOJTCntxEntry2<T>& entry);
   // Recomputes every cumulative count and the total (sums wrap in 32 bits).
   void ComputeCumulativeCounts();
@@ -22,7 +24,36 @@ public:
   // more than eight (signed 32-bit comparisons).
   const ZUNOJTCntxEntry2<T>* FindEntryByCountSearch(int count) const;
 
+  // Prepares FindEntryByCount for about `lookups` calls: the counts that can
+  // occur (below the total, and below 2^16) are split into buckets, each
+  // naming the entry that holds its first count, so a lookup compares with
+  // the one or two entries of its bucket. Building costs the buckets (at
+  // most twice the lookups and entries, and 256) and one pass over the
+  // entries. A table whose running sums pass INT32_MAX is not indexed.
+  void IndexCounts(int lookups);
+  // The entry FindEntryByCountSearch answers for a count in 0 .. 65535.
+  const ZUNOJTCntxEntry2<T>* FindEntryByCount(int count) const {
+    if (bucketFirst_.empty()) return FindEntryByCountSearch(count);
+    if (static_cast<uint32_t>(count) >= covered_) return nullptr;
+    const uint32_t b = static_cast<uint32_t>(count) >> shift_;
+    uint32_t lo = bucketFirst_[b], hi = bucketFirst_[b + 1];
+    // The last entry of the bucket's range that starts at or below the count.
+    while (lo < hi) {
+      const uint32_t mid = (lo + hi + 1) / 2;
+      if (entries_[static_cast<int>(mid)].cumulativeCount <= static_cast<uint32_t>(count))
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    return &entries_[static_cast<int>(lo)];
+  }
+
 private:
   ZUNODynamicArray<ZUNOJTCntxEntry2<T>> entries_;
   uint32_t total_ = 0;
+  // Entry holding the first count of each bucket of 2^shift_ counts, and the
+  // last entry after them; empty while not indexed.
+  std::vector<uint32_t> bucketFirst_;
+  uint32_t shift_ = 0;
+  uint32_t covered_ = 0;  // counts below this lie in some entry
 };

@@ -2,14 +2,6 @@
 
 void ZUNOJTBitVec::resize(int n) { bits_.Resize(n < 0 ? 0 : n); }
 
-void ZUNOJTBitVec::set(int i) {
-  if (i < 0) return;
-  if (i >= bits_.GetSize()) bits_.Resize(i + 1);
-  bits_[i] = true;
-}
-
-bool ZUNOJTBitVec::test(int i) const { return i >= 0 && i < bits_.GetSize() && bits_[i]; }
-
 bool* ZUNOJTBitVec::data() { return bits_.GetData(); }
 
 int ZUNOJTBitVec::countSet(int n) const {

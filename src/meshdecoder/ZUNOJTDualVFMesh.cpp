@@ -244,7 +244,7 @@ int ZUNOJTDualVFMesh::resolveSlotAttr(int f, int slot) const {
   // slot continues the last run around the position.
   const uint64_t upTo = slot >= 63 ? masks_[i] : masks_[i] & ((uint64_t{2} << slot) - 1);
   if (upTo == 0) return count > 0 ? attrs[count - 1] : -1;
-  const int k = __builtin_popcountll(upTo) - 1;
+  const int k = CountBits(upTo) - 1;
   return k < count ? attrs[k] : -1;
 }
 

@@ -70,7 +70,7 @@ int ZUNOJTMeshDecoder::ioFace(int v, int) {
     mesh_->newFace(f, d, a, &mask);
   } else {
     const uint64_t mask = driver_->NextAttrMask(std::min(std::max(d - 2, 0), 7));
-    a = __builtin_popcountll(mask);
+    a = ZUNOJTDualVFMesh::CountBits(mask);
     mesh_->newFace(f, d, a, mask);
   }
   // The second test keeps the attribute numbering inside 32 bits.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 
+#include "ArithmeticCodecState.h"
 #include "Cdp2Writer.h"
 #include "ZUNOException.h"
 #include "ZUNOJTArithmeticCodec2.h"
@@ -245,4 +246,62 @@ TEST(Arithmetic, SingleEntryNeedsNoCodeText) {
   auto r = MemReader(w);
   EXPECT_EQ(ReadInt32CDP2(r.get(), 2, PredictorNone, false).std(), std::vector<int>(1000, 9));
   EXPECT_EQ(r->Tell(), w.size());
+}
+
+// The renormalisation done at once equals the bit-by-bit steps of the
+// layout (settle equal leading bits, then undo the straddle one bit at a
+// time) on random decoder states, code words and word supplies.
+TEST(Arithmetic, RenormaliseMatchesTheStepwiseRule) {
+  struct Supply {
+    std::vector<uint32_t> words;
+    size_t next = 0;
+    bool operator()(uint32_t& word, int32_t& bits) {
+      if (next >= words.size()) return false;
+      word = words[next++];
+      bits = 32;
+      return true;
+    }
+  };
+  // The layout's rule, one settled or straddle bit per step.
+  auto stepwise = [](ArithmeticCodecState& s, Supply& supply) {
+    for (;;) {
+      if (((s.low ^ s.high) & 0x8000u) == 0) {
+      } else if ((s.low & 0x4000u) != 0 && (s.high & 0x4000u) == 0) {
+        s.code ^= 0x4000u;
+        s.low &= 0x3FFFu;
+        s.high |= 0x4000u;
+      } else {
+        return;
+      }
+      s.low = static_cast<uint16_t>(s.low << 1);
+      s.high = static_cast<uint16_t>((s.high << 1) | 1u);
+      s.FeedCode(1, supply);
+    }
+  };
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 200000; ++trial) {
+    ArithmeticCodecState a;
+    uint16_t x = static_cast<uint16_t>(rng()), y = static_cast<uint16_t>(rng());
+    // Sharing leading bits and straddling are what matter: make them common.
+    if (trial % 3 == 0) y = static_cast<uint16_t>((x & 0xFF00u) | (y & 0xFFu));
+    if (trial % 5 == 0) x = static_cast<uint16_t>(0x4000u | (x & 0x3FFFu)), y = static_cast<uint16_t>(0x8000u | (y & 0x3FFFu));
+    a.low = std::min(x, y);
+    a.high = std::max(x, y);
+    a.code = static_cast<uint16_t>(rng());
+    a.bitBuffer = rng();
+    a.bitsLeft = static_cast<int32_t>(rng() % 34) - 1;  // -1 .. 32
+    if (a.bitsLeft < 32) a.bitBuffer &= a.bitsLeft > 0 ? ~0u << (32 - a.bitsLeft) : 0u;
+    Supply s1;
+    for (int i = static_cast<int>(rng() % 3); i > 0; --i) s1.words.push_back(rng());
+    Supply s2 = s1;
+    ArithmeticCodecState b = a;
+    stepwise(a, s1);
+    b.Renormalise(s2);
+    ASSERT_EQ(a.low, b.low) << trial;
+    ASSERT_EQ(a.high, b.high) << trial;
+    ASSERT_EQ(a.code, b.code) << trial;
+    ASSERT_EQ(a.bitsLeft, b.bitsLeft) << trial;
+    ASSERT_EQ(a.bitBuffer, b.bitBuffer) << trial;
+    ASSERT_EQ(s1.next, s2.next) << trial;
+  }
 }

@@ -162,3 +162,33 @@ TEST(ProbabilityContext, WrappedSumsAnswerEveryCountAsTheScan) {
     EXPECT_EQ(mismatches, 0);
   }
 }
+
+// The count index answers what the search answers for every count a
+// decoder can ask (0 .. 65535), whatever the bucket width the number of
+// lookups gives, and leaves tables whose sums pass INT32_MAX to the search.
+TEST(ProbabilityContext2, CountIndexAgreesWithTheSearch) {
+  std::vector<std::vector<uint32_t>> tables = {
+      {5},
+      {3, 0, 1, 4, 0, 2, 7, 1, 0, 5, 1, 9, 2},
+      {0, 0, 60000, 1, 1, 0, 1, 2, 3, 0},
+      {70000, 3, 4},                          // counts beyond 16 bits
+      {0x7FFFFFF0u, 0x20, 5, 1, 1, 1, 1, 1, 1, 3},  // sums past INT32_MAX
+      {0, 0, 0},
+  };
+  std::vector<uint32_t> ramp;
+  for (uint32_t i = 0; i < 300; ++i) ramp.push_back(1 + (i * 7) % 50);
+  tables.push_back(ramp);
+  for (const auto& counts : tables) {
+    for (int lookups : {0, 10, 1 << 20}) {
+      SCOPED_TRACE(testing::Message() << counts.size() << " entries, " << lookups << " lookups");
+      ZUNOJTProbabilityContext2<int> c;
+      for (size_t i = 0; i < counts.size(); ++i) c.AddEntry({0, counts[i], 0, static_cast<int>(i)});
+      c.IndexCounts(lookups);
+      for (int k = 0; k < 65536; ++k)
+        if (c.FindEntryByCount(k) != c.FindEntryByCountSearch(k)) {
+          ADD_FAILURE() << "count " << k;
+          break;
+        }
+    }
+  }
+}
