@@ -139,8 +139,10 @@ public:
 
   // Bit b of the binding, 0 or 1.
   static int GetBinding(const int64_t& binding, int bit);
-  const ZUNOHashMap<signed char, Data>& GetFieldTypeMap() const { return fieldTypes_; }
-  const ZUNOHashMap<signed char, signed char>& GetFieldTypeComponentMap() const { return fieldComponents_; }
+  // The kinds and component counts of the 46 field type codes: one pair of
+  // tables for the process, built on first use (thread-safe) and then only read.
+  const ZUNOHashMap<signed char, Data>& GetFieldTypeMap() const;
+  const ZUNOHashMap<signed char, signed char>& GetFieldTypeComponentMap() const;
 
   // Steps of Read.
   void ReadBaseShapeLODData(ZUNOJTReader* reader);
@@ -187,8 +189,6 @@ private:
                         ZUNODefaultVisualizationNormalsArrayHandle& normals,
                         ZUNODefaultVisualizationTessellationArrayHandle& tessellation, std::vector<float>& texCoords,
                         ZUNODynamicArray<float>& colours, const double& scale);
-  void InitFieldTypeMap();
-  void InitFieldTypeComponentMap(signed char code);
   int ReadVersion(ZUNOJTReader* reader) const;
   void SetVertexBytes(unsigned char* bytes, int64_t size);
   void SetNormalBytes(unsigned char* bytes, int64_t size);
@@ -214,8 +214,6 @@ private:
   int64_t normalBytesSize_ = 0;
   ZUNOJTReader* reader_ = nullptr;
   std::unique_ptr<ZUNOJTDualVFMesh> mesh_;
-  ZUNOHashMap<signed char, Data> fieldTypes_;
-  ZUNOHashMap<signed char, signed char> fieldComponents_;
   bool bytesMode_;
   bool rawBytes_ = false;
   ZUNODynamicArray<float> textureCoords_;

@@ -35,11 +35,7 @@
 ZUNOJTShapeLOD::ZUNOJTShapeLOD(const _GUID& objectType, bool bytesMode)
     : ZUNOJTSegment(0, AllOnesGuid()),
       objectType_(objectType),
-      fieldTypes_(47),
-      fieldComponents_(12),
-      bytesMode_(bytesMode) {
-  InitFieldTypeMap();
-}
+      bytesMode_(bytesMode) {}
 
 ZUNOJTShapeLOD::ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o)
     : ZUNOJTSegment(o),
@@ -54,8 +50,6 @@ ZUNOJTShapeLOD::ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o)
       vertexNormals_(o.vertexNormals_),
       vertexColors_(o.vertexColors_),
       vertexIndexList_(o.vertexIndexList_),
-      fieldTypes_(o.fieldTypes_),
-      fieldComponents_(o.fieldComponents_),
       bytesMode_(o.bytesMode_),
       rawBytes_(o.rawBytes_),
       textureCoords_(o.textureCoords_) {
@@ -66,35 +60,47 @@ ZUNOJTShapeLOD::ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o)
 }
 
 ZUNOJTShapeLOD::~ZUNOJTShapeLOD() {
-  fieldTypes_.Clear();
-  fieldComponents_.Clear();
   SetVertexBytes(nullptr, 0);
   SetNormalBytes(nullptr, 0);
 }
 
-// Codes 1..46 in ascending order; a key already present keeps its value, so
-// the square-matrix codes 37 and 44 stay 1 while 38/39 and 45/46 get 9 and 16.
-void ZUNOJTShapeLOD::InitFieldTypeMap() {
-  for (int code = 1; code <= 46; ++code) {
-    Data kind;
-    if (code <= 16)
-      kind = static_cast<Data>((code - 1) / 4 + 1);
-    else if (code <= 32)
-      kind = static_cast<Data>((code - 17) / 4 + 5);
-    else if (code <= 39)
-      kind = kData9;
-    else
-      kind = kData10;
-    fieldTypes_.Insert(static_cast<signed char>(code), kind);
-    InitFieldTypeComponentMap(static_cast<signed char>(code));
-  }
-}
+namespace {
+struct FieldTypeTables {
+  ZUNOHashMap<signed char, ZUNOJTShapeLOD::Data> kinds{47};
+  ZUNOHashMap<signed char, signed char> components{12};
 
-void ZUNOJTShapeLOD::InitFieldTypeComponentMap(signed char code) {
-  fieldComponents_.Insert(code, 1);
-  if (code == 37 || code == 44)
-    for (int k = 0; k < 3; ++k)
-      fieldComponents_.Insert(static_cast<signed char>(code + k), static_cast<signed char>((k + 2) * (k + 2)));
+  // Codes 1..46 in ascending order; a key already present keeps its value,
+  // so the square-matrix codes 37 and 44 stay 1 while 38/39 and 45/46 get 9
+  // and 16.
+  FieldTypeTables() {
+    for (int code = 1; code <= 46; ++code) {
+      ZUNOJTShapeLOD::Data kind;
+      if (code <= 16)
+        kind = static_cast<ZUNOJTShapeLOD::Data>((code - 1) / 4 + 1);
+      else if (code <= 32)
+        kind = static_cast<ZUNOJTShapeLOD::Data>((code - 17) / 4 + 5);
+      else if (code <= 39)
+        kind = ZUNOJTShapeLOD::kData9;
+      else
+        kind = ZUNOJTShapeLOD::kData10;
+      kinds.Insert(static_cast<signed char>(code), kind);
+      components.Insert(static_cast<signed char>(code), 1);
+      if (code == 37 || code == 44)
+        for (int k = 0; k < 3; ++k)
+          components.Insert(static_cast<signed char>(code + k), static_cast<signed char>((k + 2) * (k + 2)));
+    }
+  }
+};
+
+const FieldTypeTables& Tables() {
+  static const FieldTypeTables tables;
+  return tables;
+}
+}  // namespace
+
+const ZUNOHashMap<signed char, ZUNOJTShapeLOD::Data>& ZUNOJTShapeLOD::GetFieldTypeMap() const { return Tables().kinds; }
+const ZUNOHashMap<signed char, signed char>& ZUNOJTShapeLOD::GetFieldTypeComponentMap() const {
+  return Tables().components;
 }
 
 bool ZUNOJTShapeLOD::IsTriStripSet() const { return objectType_ == jt::kTriStripSetLODGuid; }
@@ -302,7 +308,7 @@ void ZUNOJTShapeLOD::ReadAuxiliaryFields(ZUNOJTReader* reader) {
     reader->ReadGuid();
     const signed char code = static_cast<signed char>(reader->ReadChar());
     signed char components = 0;
-    if (!fieldComponents_.Find(code, components)) continue;
+    if (!Tables().components.Find(code, components)) continue;
     const int packets = code < 33 ? 1 + (code >= 17) + (code >= 25) : 2 + (code >= 40);
     for (int c = 0; c < components && reader->GetRemaining() > 0; ++c) {
       for (int p = 0; p < packets; ++p) DropPacket(reader);

@@ -28,6 +28,10 @@ TEST(ShapeLODMaps, KindsAndComponentsOfEveryCode) {
   }
   EXPECT_EQ(lod.GetFieldTypeMap().GetSize(), 46);
   EXPECT_EQ(lod.GetFieldTypeComponentMap().GetSize(), 46);
+  // One pair of tables serves every LOD: none is built per LOD.
+  ZUNOJTShapeLOD other(jt::kPolygonSetLODGuid, true);
+  EXPECT_EQ(&other.GetFieldTypeMap(), &lod.GetFieldTypeMap());
+  EXPECT_EQ(&other.GetFieldTypeComponentMap(), &lod.GetFieldTypeComponentMap());
 }
 
 TEST(ShapeLODConstruction, EmptyStateNullReaderAndAdapter) {
