@@ -141,6 +141,7 @@ void ZUNOJTCodecDriver::ReadPacketHeader(ZUNOJTReader* reader, int kind) {
     outputKind_ = 0;
     jt::RequireBytes(reader, 1);
     codecType_ = reader->ReadByte();
+    decideOutput();
     nextCodeWord_ = 0;
     outOfBandCount_ = 0;
     valueBits_ = 0;
@@ -174,6 +175,7 @@ void ZUNOJTCodecDriver::ReadPacketHeader(ZUNOJTReader* reader, int kind) {
     nextCodeWord_ = 0;
     jt::RequireBytes(reader, 1);
     codecType_ = static_cast<uint8_t>(reader->ReadChar());
+    decideOutput();
     if (reader->GetMajorVersion() < 9) {
       readFloatTablesAndOutOfBand(reader);
       if (codecType_ == 0) {
@@ -242,14 +244,14 @@ bool ZUNOJTCodecDriver::GetProbabilityContext(int index, ZUNOJTProbabilityContex
 
 int ZUNOJTCodecDriver::outOfBandLimit(int present) const { return std::min(outOfBandCount_, present); }
 
-bool ZUNOJTCodecDriver::AddOutputSymbol(int symbol, int& nextContext) {
-  if (outputKind_ == 0 && (codecType_ == 0 || codecType_ == 1)) {
-    intValues_.Add(symbol);
-    return true;
-  }
-  const bool lookup = outputKind_ == 0 ? (codecType_ == 2 || codecType_ == 3)
-                                       : outputKind_ == 1 && codecType_ >= 1 && codecType_ <= 3;
-  if (!lookup) return false;
+void ZUNOJTCodecDriver::decideOutput() {
+  if (outputKind_ == 0)
+    output_ = codecType_ <= 1 ? Output::kSymbols : codecType_ <= 3 ? Output::kIntEntries : Output::kNone;
+  else
+    output_ = outputKind_ == 1 && codecType_ >= 1 && codecType_ <= 3 ? Output::kDoubleEntries : Output::kNone;
+}
+
+bool ZUNOJTCodecDriver::addEntryValue(int symbol, int& nextContext) {
   ZUNOJTProbabilityContext* context = nullptr;
   GetProbabilityContext(currentContext_, context);
   int index;
@@ -258,7 +260,7 @@ bool ZUNOJTCodecDriver::AddOutputSymbol(int symbol, int& nextContext) {
   if (!context || !context->FindEntryBySymbol(symbol, index) || !context->GetEntry(index, entry) || !entry)
     return true;
   nextContext = currentContext_ = entry->nextContext;
-  if (outputKind_ == 0) {
+  if (output_ == Output::kIntEntries) {
     if (entry->symbol == -2) {
       if (nextOutOfBand_ < outOfBandLimit(intOutOfBand_.GetSize())) intValues_.Add(intOutOfBand_[nextOutOfBand_++]);
     } else {

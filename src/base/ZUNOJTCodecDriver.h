@@ -26,7 +26,16 @@ public:
   // Null for an index outside the contexts.
   bool GetProbabilityContext(int index, ZUNOJTProbabilityContext*& context);
   // Turns a decoded symbol into an output value and names the next context.
-  bool AddOutputSymbol(int symbol, int& nextContext);
+  // What a symbol becomes (the value itself, a context entry's value or
+  // nothing) follows from the codec type and output kind, decided once per
+  // packet header.
+  bool AddOutputSymbol(int symbol, int& nextContext) {
+    if (output_ == Output::kSymbols) {
+      intValues_.Add(symbol);
+      return true;
+    }
+    return output_ != Output::kNone && addEntryValue(symbol, nextContext);
+  }
   // Appends the out-of-band values no escape consumed.
   void FlushOutOfBandValues();
 
@@ -43,6 +52,10 @@ public:
   ZUNODynamicArray<int>& GetIntOutOfBandValues() { return intOutOfBand_; }
 
 private:
+  enum class Output : uint8_t { kSymbols, kIntEntries, kDoubleEntries, kNone };
+  // Sets output_ from the codec type and output kind.
+  void decideOutput();
+  bool addEntryValue(int symbol, int& nextContext);
   void readWords(ZUNOJTReader* reader);
   void readProbabilityContextTablesV1(ZUNOJTReader* reader);
   void readFloatTablesAndOutOfBand(ZUNOJTReader* reader);
@@ -51,6 +64,7 @@ private:
   int outOfBandLimit(int present) const;
 
   int outputKind_ = 0;
+  Output output_ = Output::kSymbols;
   int outOfBandCount_ = 0;
   int nextOutOfBand_ = 0;
   int codeTextLength_ = 0;
