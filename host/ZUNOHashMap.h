@@ -2,9 +2,15 @@
 // factor 0.75, as trunc(expected / 0.75) + 1 slots (12 entries -> 17); the slot count
 // doubles when an insert would exceed the load factor. Inserting a present key
 // keeps the stored value and reports false. Clear returns to the slot count the
-// map was created with.
+// map was created with. Entries are visited in slot order, each slot's in the
+// order they were inserted (a rehash keeps that order).
+//
+// The chains are index links through one array of entries, so an insert
+// allocates only when that array grows; a pointer from Lookup stays valid
+// until the next insert or removal.
 #pragma once
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -25,27 +31,26 @@ public:
     if (expected < 1) expected = 1;
     // The host sizes a table as trunc(expected / load factor) + 1: 12 entries give 17 slots.
     initialSlots_ = static_cast<size_t>(static_cast<double>(expected) / load_) + 1;
-    slots_.resize(initialSlots_);
+    heads_.assign(initialSlots_, kNone);
+    tails_.assign(initialSlots_, kNone);
   }
 
   int GetSize() const { return static_cast<int>(count_); }
-  int GetSlotCount() const { return static_cast<int>(slots_.size()); }
+  int GetSlotCount() const { return static_cast<int>(heads_.size()); }
   bool IsEmpty() const { return count_ == 0; }
 
   bool Insert(const K& key, const V& value) {
     if (FindEntry(key)) return false;
-    if (static_cast<float>(count_ + 1) > load_ * static_cast<float>(slots_.size())) Rehash(slots_.size() * 2);
-    slots_[SlotOf(key)].emplace_back(key, value);
-    ++count_;
+    if (static_cast<float>(count_ + 1) > load_ * static_cast<float>(heads_.size())) Rehash(heads_.size() * 2);
+    Link(SlotOf(key), NewNode(Entry(key, value)));
     return true;
   }
   // The same for values that move (a map that owns its values); a key
   // already present leaves value with the caller.
   bool Insert(const K& key, V&& value) {
     if (FindEntry(key)) return false;
-    if (static_cast<float>(count_ + 1) > load_ * static_cast<float>(slots_.size())) Rehash(slots_.size() * 2);
-    slots_[SlotOf(key)].emplace_back(key, std::move(value));
-    ++count_;
+    if (static_cast<float>(count_ + 1) > load_ * static_cast<float>(heads_.size())) Rehash(heads_.size() * 2);
+    Link(SlotOf(key), NewNode(Entry(key, std::move(value))));
     return true;
   }
   bool Find(const K& key, V& out) const {
@@ -64,50 +69,90 @@ public:
   }
   bool Contains(const K& key) const { return FindEntry(key) != nullptr; }
   bool Remove(const K& key) {
-    auto& chain = slots_[SlotOf(key)];
-    for (size_t i = 0; i < chain.size(); ++i)
-      if (eq_(chain[i].first, key)) {
-        chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(i));
-        --count_;
-        return true;
-      }
+    const size_t slot = SlotOf(key);
+    uint32_t previous = kNone;
+    for (uint32_t i = heads_[slot]; i != kNone; previous = i, i = nodes_[i].next) {
+      if (!eq_(nodes_[i].entry.first, key)) continue;
+      const uint32_t next = nodes_[i].next;
+      (previous == kNone ? heads_[slot] : nodes_[previous].next) = next;
+      if (tails_[slot] == i) tails_[slot] = previous;
+      nodes_[i].entry = Entry();  // releases what the entry owned
+      free_.push_back(i);
+      --count_;
+      return true;
+    }
     return false;
   }
   void Clear() {
-    std::vector<std::vector<Entry>> fresh(initialSlots_);
-    slots_.swap(fresh);
+    std::vector<Node>().swap(nodes_);
+    std::vector<uint32_t>().swap(free_);
+    heads_.assign(initialSlots_, kNone);
+    tails_.assign(initialSlots_, kNone);
+    heads_.shrink_to_fit();
+    tails_.shrink_to_fit();
     count_ = 0;
   }
   // Visits every entry (slot order); the callback may modify the value.
   template <typename F>
   void ForEach(F&& f) {
-    for (auto& c : slots_)
-      for (auto& e : c) f(e.first, e.second);
+    for (uint32_t head : heads_)
+      for (uint32_t i = head; i != kNone; i = nodes_[i].next) f(nodes_[i].entry.first, nodes_[i].entry.second);
   }
   template <typename F>
   void ForEach(F&& f) const {
-    for (const auto& c : slots_)
-      for (const auto& e : c) f(e.first, e.second);
+    for (uint32_t head : heads_)
+      for (uint32_t i = head; i != kNone; i = nodes_[i].next) f(nodes_[i].entry.first, nodes_[i].entry.second);
   }
 
 private:
   using Entry = std::pair<K, V>;
-  size_t SlotOf(const K& key) const { return static_cast<size_t>(hash_(key)) % slots_.size(); }
+  static constexpr uint32_t kNone = UINT32_MAX;
+  struct Node {
+    Entry entry;
+    uint32_t next;
+  };
+  size_t SlotOf(const K& key) const { return static_cast<size_t>(hash_(key)) % heads_.size(); }
   const Entry* FindEntry(const K& key) const {
-    const auto& chain = slots_[SlotOf(key)];
-    for (const auto& e : chain)
-      if (eq_(e.first, key)) return &e;
+    for (uint32_t i = heads_[SlotOf(key)]; i != kNone; i = nodes_[i].next)
+      if (eq_(nodes_[i].entry.first, key)) return &nodes_[i].entry;
     return nullptr;
   }
+  uint32_t NewNode(Entry&& e) {
+    ++count_;
+    if (!free_.empty()) {
+      const uint32_t i = free_.back();
+      free_.pop_back();
+      nodes_[i].entry = std::move(e);
+      return i;
+    }
+    nodes_.push_back(Node{std::move(e), kNone});
+    return static_cast<uint32_t>(nodes_.size() - 1);
+  }
+  // Appends node i at the end of the slot's chain.
+  void Link(size_t slot, uint32_t i) {
+    nodes_[i].next = kNone;
+    if (heads_[slot] == kNone)
+      heads_[slot] = i;
+    else
+      nodes_[tails_[slot]].next = i;
+    tails_[slot] = i;
+  }
   void Rehash(size_t n) {
-    std::vector<std::vector<Entry>> old;
-    old.swap(slots_);
-    slots_.resize(n);
-    for (auto& c : old)
-      for (auto& e : c) slots_[SlotOf(e.first)].push_back(std::move(e));
+    std::vector<uint32_t> oldHeads(n, kNone);
+    oldHeads.swap(heads_);
+    tails_.assign(n, kNone);
+    for (uint32_t head : oldHeads)
+      for (uint32_t i = head; i != kNone;) {
+        const uint32_t next = nodes_[i].next;
+        Link(SlotOf(nodes_[i].entry.first), i);
+        i = next;
+      }
   }
 
-  std::vector<std::vector<Entry>> slots_;
+  std::vector<Node> nodes_;
+  std::vector<uint32_t> free_;   // removed entries, reused by the next inserts
+  std::vector<uint32_t> heads_;  // first entry of each slot's chain
+  std::vector<uint32_t> tails_;  // last entry of each slot's chain
   size_t initialSlots_ = 0;
   size_t count_ = 0;
   float load_;

@@ -185,8 +185,10 @@ private:
   int32_t nodeType_;
   int32_t assemblyFlag_ = 0;
   int32_t externalRootFlag_ = 0;
-  ZUNODynamicArray<int> attributeIds_;
-  ZUNODynamicArray<ZUNOJTBaseAttributeData*> attributes_;
+  // The node arrays start without room: a large graph has many nodes and
+  // most of these arrays stay empty or small.
+  ZUNODynamicArray<int> attributeIds_ = ZUNODynamicArray<int>(0);
+  ZUNODynamicArray<ZUNOJTBaseAttributeData*> attributes_ = ZUNODynamicArray<ZUNOJTBaseAttributeData*>(0);
   ZUNOJTStringPropertyAtomData* nameAtom_ = nullptr;
   ZUNOJTStringPropertyAtomData* layerAtom_ = nullptr;
   ZUNOJTStringPropertyAtomData* unitAtom_ = nullptr;
@@ -201,7 +203,7 @@ private:
   bool resolved_ = false;
   int32_t selectedLOD_ = 0;
   int32_t lodCount_ = 0;
-  ZUNODynamicArray<ZUNOJTLateLoadedPropertyAtomData*> lateLoaded_;
+  ZUNODynamicArray<ZUNOJTLateLoadedPropertyAtomData*> lateLoaded_ = ZUNODynamicArray<ZUNOJTLateLoadedPropertyAtomData*>(0);
   ZUNOPropertyContainerHandle userProperties_;
   ZUNOPropertyContainerHandle defUserProperties_;
   bool metaDataProcessed_ = false;

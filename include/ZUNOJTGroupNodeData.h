@@ -44,6 +44,7 @@ protected:
   void PopulateNodeGuids() override;
 
 private:
-  ZUNODynamicArray<int> childIds_;
-  ZUNODynamicArray<ZUNOJTBaseNodeData*> children_;
+  // Without room at first, like the base node's arrays.
+  ZUNODynamicArray<int> childIds_ = ZUNODynamicArray<int>(0);
+  ZUNODynamicArray<ZUNOJTBaseNodeData*> children_ = ZUNODynamicArray<ZUNOJTBaseNodeData*>(0);
 };

@@ -51,15 +51,16 @@ protected:
   void PopulateNodeGuids() override;
 
   ZUNOString storageName_;
-  ZUNODynamicArray<_GUID> componentGuids_;
+  // Without room at first, like the base node's arrays.
+  ZUNODynamicArray<_GUID> componentGuids_ = ZUNODynamicArray<_GUID>(0);
   ZUNOString angular_;
   ZUNOString chordal_;
   ZUNOString segLength_;
   bool lodTextsSplit_ = false;
-  ZUNODynamicArray<ZUNOString> angularValues_;
-  ZUNODynamicArray<ZUNOString> segLengthValues_;
-  ZUNODynamicArray<ZUNOString> chordalValues_;
-  ZUNODynamicArray<ZUNOString> lodLabels_;
+  ZUNODynamicArray<ZUNOString> angularValues_ = ZUNODynamicArray<ZUNOString>(0);
+  ZUNODynamicArray<ZUNOString> segLengthValues_ = ZUNODynamicArray<ZUNOString>(0);
+  ZUNODynamicArray<ZUNOString> chordalValues_ = ZUNODynamicArray<ZUNOString>(0);
+  ZUNODynamicArray<ZUNOString> lodLabels_ = ZUNODynamicArray<ZUNOString>(0);
 
 private:
   // The range LOD nodes below a plain group (through nested plain groups).

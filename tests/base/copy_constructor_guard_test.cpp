@@ -31,12 +31,12 @@ namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 static_assert(sizeof(ZUNOJTShapeLOD) == 296, "ZUNOJTShapeLOD changed: check its copy constructor");
-static_assert(sizeof(ZUNOJTPartitionNodeData) == 504, "ZUNOJTPartitionNodeData changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTPartitionNodeData) == 576, "ZUNOJTPartitionNodeData changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTStringPropertyAtomData) == 64,
               "ZUNOJTStringPropertyAtomData changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTVisualEntity) == 144, "ZUNOJTVisualEntity changed: check its copy constructor");
-static_assert(sizeof(ZUNOJTOccurrenceData) == 144, "ZUNOJTOccurrenceData changed: check its copy constructor");
-static_assert(sizeof(ZUNOJTMultiProcStruct) == 376, "ZUNOJTMultiProcStruct changed: check CopyFrom");
+static_assert(sizeof(ZUNOJTOccurrenceData) == 216, "ZUNOJTOccurrenceData changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTMultiProcStruct) == 592, "ZUNOJTMultiProcStruct changed: check CopyFrom");
 static_assert(sizeof(ZUNOJTWireHarness) == 224, "ZUNOJTWireHarness changed: check its copy constructor");
 static_assert(sizeof(NurbsXYZCurve) == 88, "NurbsXYZCurve changed: check its copy constructor");
 static_assert(sizeof(BundleSpineCurve) == 48, "BundleSpineCurve changed: check its copy constructor");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -98,6 +100,45 @@ TEST(HostInsertionOrderedMap, FirstWinsInInsertionOrder) {
   std::vector<int> order;
   for (const auto& e : m) order.push_back(e.first);
   EXPECT_EQ(order, std::vector<int>(std::begin(keys), std::end(keys)));
+}
+
+// Visits go slot by slot, each slot's entries in insertion order, through
+// rehashes, removals and reuse of removed entries (the model below is the
+// chained layout: slot = hash % slots, new entries at the end of the chain).
+TEST(HostHashMap, VisitOrderIsSlotThenInsertion) {
+  ZUNOHashMap<int, int> m(3, 0.75f);
+  std::vector<int> keys;
+  auto expected = [&] {
+    std::vector<std::pair<int, int>> order;
+    const int slots = m.GetSlotCount();
+    for (int s = 0; s < slots; ++s)
+      for (int k : keys)
+        if (static_cast<int>(static_cast<uint32_t>(std::hash<int>()(k)) % static_cast<uint32_t>(slots)) == s)
+          order.emplace_back(k, k * 7);
+    return order;
+  };
+  auto visited = [&] {
+    std::vector<std::pair<int, int>> order;
+    m.ForEach([&](const int& k, const int& v) { order.emplace_back(k, v); });
+    return order;
+  };
+  for (int k : {5, 9, 1, 13, 2, 17, 40, 21, 6, 3, 100, 29}) {
+    ASSERT_TRUE(m.Insert(k, k * 7));
+    keys.push_back(k);
+    EXPECT_EQ(visited(), expected()) << "after inserting " << k;
+  }
+  for (int k : {13, 5, 100}) {
+    ASSERT_TRUE(m.Remove(k));
+    keys.erase(std::find(keys.begin(), keys.end(), k));
+  }
+  EXPECT_FALSE(m.Remove(13));
+  EXPECT_EQ(visited(), expected());
+  for (int k : {61, 45, 5}) {
+    ASSERT_TRUE(m.Insert(k, k * 7));
+    keys.push_back(k);
+  }
+  EXPECT_EQ(visited(), expected());
+  EXPECT_EQ(m.GetSize(), static_cast<int>(keys.size()));
 }
 
 TEST(HostUnitValue, NamesAndChildUnits) {
