@@ -191,6 +191,8 @@ private:
                         ZUNODynamicArray<float>& colours, const double& scale);
   int ReadVersion(ZUNOJTReader* reader) const;
   void SetVertexBytes(unsigned char* bytes, int64_t size);
+  int InflateIntoArray(const unsigned char* in, unsigned long n, uint64_t expected, uint64_t capacity, int keep,
+                       uint64_t& length);
   void SetNormalBytes(unsigned char* bytes, int64_t size);
   // I16, I64 auxiliary binding and, when it is negative, the counted fields.
   void ReadAuxiliaryFields(ZUNOJTReader* reader);

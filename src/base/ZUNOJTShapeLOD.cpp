@@ -1,5 +1,6 @@
 #include "ZUNOJTShapeLOD.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -675,6 +676,31 @@ void ZUNOJTShapeLOD::ReadCompressedVertexFlagArray(ZUNOJTReader* reader) {
   Packet(reader, PredictorNone);
 }
 
+// The zlib stream in[0..n) inflated onto the end of the raw vertex array
+// (from float `keep` on), at most capacity bytes, with room for `expected`
+// reserved first: 0, or zlib's -5 when the data need more than capacity,
+// another negative code when they do not inflate. The array grows in steps
+// of kInflateStep bytes as zlib fills it, so only the step being filled is
+// zeroed first, while it sits in the cache, and nothing is copied.
+int ZUNOJTShapeLOD::InflateIntoArray(const unsigned char* in, unsigned long n, uint64_t expected, uint64_t capacity,
+                                     int keep, uint64_t& length) {
+  constexpr uint64_t kInflateStep = 64 * 1024;
+  rawVertexData_.Reserve(keep + static_cast<int>((expected + 3) / 4));
+  PLORzlibInflater inflater(in, n);
+  length = 0;
+  for (;;) {
+    const uint64_t step = std::min(kInflateStep, capacity - length);
+    if (step == 0) return -5;
+    rawVertexData_.Resize(keep + static_cast<int>((length + step + 3) / 4));
+    unsigned char* out = reinterpret_cast<unsigned char*>(rawVertexData_.GetData() + keep) + length;
+    unsigned long produced = 0;
+    const int rc = inflater.Inflate(out, static_cast<unsigned long>(step), &produced);
+    length += produced;
+    if (rc == 1) return 0;
+    if (rc < 0) return rc;
+  }
+}
+
 // JT 8 lossless records: raw (S < 0) or zlib-compressed (S > 0) bytes.
 void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
   if (!reader) return;
@@ -714,11 +740,17 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
     uint64_t first = capacity;
     if (uncompressed > 0 && static_cast<uint64_t>(uncompressed) < capacity) first = static_cast<uint64_t>(uncompressed);
     int result = -5;
-    for (uint64_t bytes : {first, capacity}) {
-      unsigned long produced = static_cast<unsigned long>(bytes);
-      result = uncompressJT80(target(bytes), &produced, in, static_cast<unsigned long>(stored));
-      length = produced;
-      if (result != -5 || bytes == capacity) break;
+    if (bytesMode_) {
+      for (uint64_t bytes : {first, capacity}) {
+        unsigned long produced = static_cast<unsigned long>(bytes);
+        result = uncompressJT80(target(bytes), &produced, in, static_cast<unsigned long>(stored));
+        length = produced;
+        if (result != -5 || bytes == capacity) break;
+      }
+    } else {
+      // Without a stored size the reservation is a guess the array grows past.
+      const uint64_t expected = uncompressed > 0 ? first : std::min(capacity, 8 * static_cast<uint64_t>(stored));
+      result = InflateIntoArray(in, static_cast<unsigned long>(stored), expected, capacity, keep, length);
     }
     if (result != 0) {
       JTMemoryFree(data);

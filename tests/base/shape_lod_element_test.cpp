@@ -387,6 +387,22 @@ TEST(ShapeLODJT8, LosslessRawAndCompressed) {
     }
 }
 
+// Records larger than one inflation step (the array grows as zlib fills
+// it), with and without the stored size.
+TEST(ShapeLODJT8, LosslessRecordsLargerThanOneStep) {
+  std::vector<float> records(60000);
+  for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<float>(i % 977) * 0.25f;
+  const std::vector<uint8_t> packed = testjt::ZlibCompress(FloatBytes(records));
+  for (int32_t uncompressed : {static_cast<int32_t>(4 * records.size()), 0}) {
+    SCOPED_TRACE(uncompressed);
+    Body b = JT8Head(1, 0, 0, 0, {0, 4, 8});
+    b.w().i32(uncompressed).i32(static_cast<int32_t>(packed.size())).raw(packed);
+    Result r = ReadBody(jt::kTriStripSetLODGuid, b, false, 1);
+    EXPECT_EQ(r.tell, r.size);
+    EXPECT_EQ(F(r.lod->GetRawVertexData()), records);
+  }
+}
+
 TEST(ShapeLODJT8, InflateFailureThrowsTheReadProblem) {
   const std::vector<uint8_t> raw = FloatBytes(std::vector<float>(100, 0.0f));
   std::vector<uint8_t> packed = testjt::ZlibCompress(raw);

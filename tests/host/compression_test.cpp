@@ -60,6 +60,45 @@ TEST(ZlibService, ResultCodes) {
   }
 }
 
+// In pieces: any piece size gives the whole stream, the end is reported
+// once the last byte is out and stays reported; a bad stream fails with the
+// one-shot call's code, the truncated one too.
+TEST(ZlibService, InflatesInPieces) {
+  auto raw = Text(70000);
+  auto z = testjt::ZlibCompress(raw);
+  for (unsigned long piece : {1ul, 7ul, 4096ul, 65536ul, 100000ul}) {
+    SCOPED_TRACE(piece);
+    PLORzlibInflater inflater(z.data(), z.size());
+    std::vector<uint8_t> out;
+    int rc = 0;
+    for (int calls = 0; rc == 0 && calls < 200000; ++calls) {
+      std::vector<uint8_t> buffer(piece);
+      unsigned long produced = 99;
+      rc = inflater.Inflate(buffer.data(), piece, &produced);
+      ASSERT_LE(produced, piece);
+      out.insert(out.end(), buffer.begin(), buffer.begin() + static_cast<long>(produced));
+    }
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(out, raw);
+    uint8_t byte = 0;
+    unsigned long produced = 99;
+    EXPECT_EQ(inflater.Inflate(&byte, 1, &produced), 1);
+    EXPECT_EQ(produced, 0u);
+  }
+  auto flipped = z;
+  flipped[z.size() / 2] ^= 0x55;
+  std::vector<uint8_t> truncated(z.begin(), z.end() - 6);
+  for (const auto& bad : {flipped, truncated, Text(64)}) {
+    PLORzlibInflater inflater(bad.data(), bad.size());
+    std::vector<uint8_t> buffer(200000);
+    unsigned long produced = 0;
+    int rc = 0;
+    for (int calls = 0; rc == 0 && calls < 100; ++calls) rc = inflater.Inflate(buffer.data(), 1000, &produced);
+    EXPECT_EQ(rc, -3);
+    EXPECT_EQ(inflater.Inflate(buffer.data(), 1000, &produced), -3);
+  }
+}
+
 TEST(ZlibService, CompressRoundTripAndTooSmall) {
   auto raw = Text(1000);
   std::vector<uint8_t> out(1200);
