@@ -4,12 +4,20 @@
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
+#include <mutex>
+
+#include "Zk_ErrMgr.h"
 
 namespace {
 std::vector<ZUNOEventRecord>& store() {
   static std::vector<ZUNOEventRecord> events;
   return events;
 }
+std::mutex& storeMutex() {
+  static std::mutex m;
+  return m;
+}
+thread_local ZUNODeferredReports* t_deferred = nullptr;
 bool g_activated = false;
 bool g_childProcess = false;
 
@@ -26,7 +34,14 @@ std::string vformat(const char* format, va_list args) {
 }
 }  // namespace
 
-void ZUNOEventRecorder::Record(ZUNOEventKind kind, std::string text) { store().push_back({kind, std::move(text)}); }
+void ZUNOEventRecorder::Record(ZUNOEventKind kind, std::string text) {
+  if (t_deferred) {
+    t_deferred->events.push_back({kind, std::move(text)});
+    return;
+  }
+  std::lock_guard<std::mutex> lock(storeMutex());
+  store().push_back({kind, std::move(text)});
+}
 const std::vector<ZUNOEventRecord>& ZUNOEventRecorder::Events() { return store(); }
 std::vector<std::string> ZUNOEventRecorder::Texts(ZUNOEventKind kind) {
   std::vector<std::string> out;
@@ -35,7 +50,28 @@ std::vector<std::string> ZUNOEventRecorder::Texts(ZUNOEventKind kind) {
   return out;
 }
 size_t ZUNOEventRecorder::Count(ZUNOEventKind kind) { return Texts(kind).size(); }
-void ZUNOEventRecorder::Clear() { store().clear(); }
+void ZUNOEventRecorder::Clear() {
+  std::lock_guard<std::mutex> lock(storeMutex());
+  store().clear();
+}
+
+void ZUNODeferredReports::Replay() const {
+  for (const ZUNOEventRecord& e : events) ZUNOEventRecorder::Record(e.kind, e.text);
+  Zk_ErrMgr::RecordReports(assertions, assertionCount);
+}
+
+ZUNODeferredReportsScope::ZUNODeferredReportsScope(ZUNODeferredReports& into) : previous_(t_deferred) {
+  t_deferred = &into;
+  Zk_ErrMgr::DeferOnThisThread(&into.assertions, &into.assertionCount);
+}
+
+ZUNODeferredReportsScope::~ZUNODeferredReportsScope() {
+  t_deferred = previous_;
+  if (previous_)
+    Zk_ErrMgr::DeferOnThisThread(&previous_->assertions, &previous_->assertionCount);
+  else
+    Zk_ErrMgr::DeferOnThisThread(nullptr, nullptr);
+}
 const char* ZUNOEventRecorder::KindName(ZUNOEventKind kind) {
   switch (kind) {
     case ZUNOEventKind::Error: return "error";

@@ -1,5 +1,5 @@
 // Host reporting services. Everything goes to one process-wide recorder that
-// tests read and clear and the host program prints.
+// tests read and clear and the host program prints; threads may fire at once.
 #pragma once
 #include <string>
 #include <vector>
@@ -31,6 +31,30 @@ public:
   static size_t Count(ZUNOEventKind kind);
   static void Clear();
   static const char* KindName(ZUNOEventKind kind);
+};
+
+// Events and assertion reports that a thread fired while a
+// ZUNODeferredReportsScope was alive on it, kept in their order for the
+// thread that owns the work to record later.
+struct ZUNODeferredReports {
+  std::vector<ZUNOEventRecord> events;
+  std::vector<std::string> assertions;  // "file:line", at most Zk_ErrMgr::kMaxReports
+  size_t assertionCount = 0;
+  // Records them now, in order, as if they were fired here.
+  void Replay() const;
+};
+
+// While alive, what the constructing thread fires goes into the given
+// reports instead of the process-wide records.
+class ZUNODeferredReportsScope {
+public:
+  explicit ZUNODeferredReportsScope(ZUNODeferredReports& into);
+  ~ZUNODeferredReportsScope();
+  ZUNODeferredReportsScope(const ZUNODeferredReportsScope&) = delete;
+  ZUNODeferredReportsScope& operator=(const ZUNODeferredReportsScope&) = delete;
+
+private:
+  ZUNODeferredReports* previous_;
 };
 
 struct ZUNOErrorEvent {

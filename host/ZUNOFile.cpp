@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+
 namespace {
-int g_opens = 0;
+std::atomic<int> g_opens{0};
 }  // namespace
 
 bool ZUNOFile::IsValidFile() const {

@@ -1,6 +1,7 @@
 #include "Zk_ErrMgr.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace {
 std::vector<std::string>& Store() {
@@ -8,11 +9,35 @@ std::vector<std::string>& Store() {
   return reports;
 }
 size_t g_count = 0;
+std::mutex g_mutex;
+thread_local std::vector<std::string>* t_reports = nullptr;
+thread_local size_t* t_count = nullptr;
 }  // namespace
 
 void Zk_ErrMgr::doAssert(const char* file, int line) {
+  auto text = [&] { return std::string(file ? file : "") + ":" + std::to_string(line); };
+  if (t_reports) {
+    ++*t_count;
+    if (t_reports->size() < kMaxReports) t_reports->push_back(text());
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
   ++g_count;
-  if (Store().size() < kMaxReports) Store().push_back(std::string(file ? file : "") + ":" + std::to_string(line));
+  if (Store().size() < kMaxReports) Store().push_back(text());
+}
+
+void Zk_ErrMgr::DeferOnThisThread(std::vector<std::string>* reports, size_t* count) {
+  t_reports = reports && count ? reports : nullptr;
+  t_count = reports && count ? count : nullptr;
+}
+
+void Zk_ErrMgr::RecordReports(const std::vector<std::string>& reports, size_t count) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_count += count;
+  for (const std::string& r : reports) {
+    if (Store().size() >= kMaxReports) break;
+    Store().push_back(r);
+  }
 }
 
 const std::vector<std::string>& Zk_ErrMgr::Reports() { return Store(); }
@@ -35,6 +60,7 @@ std::vector<int> Zk_ErrMgr::Lines(const char* source) {
 }
 
 void Zk_ErrMgr::ClearReports() {
+  std::lock_guard<std::mutex> lock(g_mutex);
   Store().clear();
   g_count = 0;
 }

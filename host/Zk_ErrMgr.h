@@ -21,5 +21,11 @@ public:
   static std::vector<int> Lines(const char* source);
   static void ClearReports();
 
+  // Reports made on this thread go to reports (at most kMaxReports kept) and
+  // count instead of the process-wide record; null pointers end that.
+  static void DeferOnThisThread(std::vector<std::string>* reports, size_t* count);
+  // Adds reports made elsewhere, count of them in all, as if made here.
+  static void RecordReports(const std::vector<std::string>& reports, size_t count);
+
   static constexpr size_t kMaxReports = 10000;
 };

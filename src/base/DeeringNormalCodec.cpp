@@ -26,25 +26,26 @@ struct AngleTables {
   float sinPsi[kTableSize + 1];
 };
 
-// Shared by every codec of the process; built on first use.
-AngleTables g_tables;
-bool g_built = false;
+// Shared by every codec of the process; built once, on first use, by
+// whichever thread comes first.
+AngleTables buildTables() {
+  AngleTables t;
+  const float c = maxAngle();
+  for (int i = 0; i <= kTableSize; ++i) {
+    const int j = kTableSize - i;
+    const float theta = asinf(tanf(static_cast<float>(j) * c * 0.00390625f));
+    const float psi = static_cast<float>(i) * 0.00390625f * c;
+    t.cosTheta[i] = static_cast<float>(std::cos(static_cast<double>(theta)));
+    t.sinTheta[i] = static_cast<float>(std::sin(static_cast<double>(theta)));
+    t.cosPsi[i] = static_cast<float>(std::cos(static_cast<double>(psi)));
+    t.sinPsi[i] = static_cast<float>(std::sin(static_cast<double>(psi)));
+  }
+  return t;
+}
 
 const AngleTables& tables() {
-  if (!g_built) {
-    const float c = maxAngle();
-    for (int i = 0; i <= kTableSize; ++i) {
-      const int j = kTableSize - i;
-      const float theta = asinf(tanf(static_cast<float>(j) * c * 0.00390625f));
-      const float psi = static_cast<float>(i) * 0.00390625f * c;
-      g_tables.cosTheta[i] = static_cast<float>(std::cos(static_cast<double>(theta)));
-      g_tables.sinTheta[i] = static_cast<float>(std::sin(static_cast<double>(theta)));
-      g_tables.cosPsi[i] = static_cast<float>(std::cos(static_cast<double>(psi)));
-      g_tables.sinPsi[i] = static_cast<float>(std::sin(static_cast<double>(psi)));
-    }
-    g_built = true;
-  }
-  return g_tables;
+  static const AngleTables t = buildTables();
+  return t;
 }
 
 // Which of (xx, yy, zz) goes to x, y and z, by sextant; 6, 7 and any larger

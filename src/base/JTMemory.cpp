@@ -1,15 +1,17 @@
 #include "JTMemory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-JTMemoryStats g_stats{0, 0};
+// Shape segments are decoded on several threads at once.
+std::atomic<uint64_t> g_calls{0}, g_bytes{0};
 }
 
 extern "C" void* JTMemoryAlloc(uint64_t size) {
-  ++g_stats.calls;
-  g_stats.bytes += size;
+  g_calls.fetch_add(1, std::memory_order_relaxed);
+  g_bytes.fetch_add(size, std::memory_order_relaxed);
   // malloc(0) may answer null; ask for one byte so the result is always valid.
   size_t n = size == 0 ? 1 : static_cast<size_t>(size);
   if (size > SIZE_MAX) throw std::bad_alloc();
@@ -23,5 +25,10 @@ extern "C" void* JTMemoryAlloc(uint64_t size) {
 
 extern "C" void JTMemoryFree(void* p) { std::free(p); }
 
-JTMemoryStats JTMemoryGetStats() { return g_stats; }
-void JTMemoryResetStats() { g_stats = {0, 0}; }
+JTMemoryStats JTMemoryGetStats() {
+  return {g_calls.load(std::memory_order_relaxed), g_bytes.load(std::memory_order_relaxed)};
+}
+void JTMemoryResetStats() {
+  g_calls.store(0, std::memory_order_relaxed);
+  g_bytes.store(0, std::memory_order_relaxed);
+}

@@ -4,6 +4,9 @@
 #include "ZUNODocument.h"
 #include "ZUNOEvents.h"
 #include "ZUNOStringAsciiCharUtil.h"
+#include "Zk_ErrMgr.h"
+
+#include <thread>
 
 TEST(CompareUtil, StarMatchesAnyRun) {
   struct Case { const char* text; const char* pattern; bool match; } cases[] = {
@@ -89,4 +92,44 @@ TEST(DocumentInformation, RecordMadeOnceKeysKeepTheirPlace) {
   EXPECT_EQ(record->GetLODAngular()[0].toUTF8(), "0.1");
   EXPECT_EQ(record->GetLODSegLength().GetSize(), 0);
   EXPECT_EQ(record->GetLODChordal()[0].toUTF8(), "0.5");
+}
+
+// What a thread fires inside a deferral scope reaches the records only when
+// replayed, in its order, as if fired there; nested scopes keep their own;
+// the assertion reports are capped as the record is, and all are counted.
+TEST(Reporting, DeferredReportsReplayInOrder) {
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
+  ZUNODeferredReports outer, inner;
+  std::thread worker([&] {
+    ZUNODeferredReportsScope scope(outer);
+    ZUNOWarning::Printf("w%d", 1);
+    Zk_ErrMgr::doAssert("a.cpp", 1);
+    {
+      ZUNODeferredReportsScope nested(inner);
+      ZUNOErrorEvent::Fire("nested");
+    }
+    ZUNOErrorEvent::Fire("e2");
+    for (size_t i = 0; i < Zk_ErrMgr::kMaxReports + 5; ++i) Zk_ErrMgr::doAssert("b.cpp", 2);
+  });
+  worker.join();
+  ZUNOErrorEvent::Fire("here");  // this thread has no scope
+  EXPECT_EQ(ZUNOEventRecorder::Events().size(), 1u);
+  EXPECT_EQ(Zk_ErrMgr::ReportCount(), 0u);
+  ASSERT_EQ(inner.events.size(), 1u);
+  EXPECT_EQ(inner.events[0].text, "nested");
+
+  outer.Replay();
+  const std::vector<ZUNOEventRecord>& events = ZUNOEventRecorder::Events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].kind, ZUNOEventKind::Warning);
+  EXPECT_EQ(events[1].text, "w1");
+  EXPECT_EQ(events[2].kind, ZUNOEventKind::Error);
+  EXPECT_EQ(events[2].text, "e2");
+  EXPECT_EQ(Zk_ErrMgr::ReportCount(), Zk_ErrMgr::kMaxReports + 6);
+  ASSERT_EQ(Zk_ErrMgr::Reports().size(), Zk_ErrMgr::kMaxReports);
+  EXPECT_EQ(Zk_ErrMgr::Reports()[0], "a.cpp:1");
+  EXPECT_EQ(Zk_ErrMgr::Reports()[1], "b.cpp:2");
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
 }
