@@ -42,8 +42,12 @@ struct ZUNOJT_EXPORT Switches {
   int dumpJTData = -1;           // ZUNODumpJTData
   bool enableLatestVersion = false;  // ZUNOEnableLatestVersion
   bool mergeTriStrips = true;    // ZUNOMERGETRISTRIPS
+  int decodeThreads = 0;         // ZUNOJTDecodeThreads
 };
 ZUNOJT_EXPORT const Switches& GetSwitches();
+// Threads that decode shape segments: decodeThreads when positive, else the
+// machine's cores (at most 8); 1 decodes on the calling thread alone.
+ZUNOJT_EXPORT int DecodeThreadCount();
 // Re-reads the environment (tests only).
 ZUNOJT_EXPORT void ReloadSwitchesForTest();
 // Looked up on every call.

@@ -1,10 +1,16 @@
 #include "JTShapeLoading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -14,6 +20,7 @@
 #include "JTMemory.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTBaseNodeData.h"
+#include "ZUNOJTConstants.h"
 #include "ZUNOJTDataDoc.h"
 #include "ZUNOJTElementHeader.h"
 #include "ZUNOJTLSGData.h"
@@ -47,6 +54,111 @@ ZUNOJTShapeLODHandle ShapeLODForAnotherShape(const ZUNOJTShapeLODHandle& lod) {
     ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
     return ZUNOJTShapeLODHandle();
   }
+}
+
+// A read-ahead segment decoded on a worker: its shape LOD, and what the
+// decode reported, for the calling thread to fire when the load reaches it.
+struct DecodeJob {
+  _GUID guid;
+  ZUNOJTReaderMemory* memory = nullptr;  // still owned by the loaded-segment map
+  ZUNOJTShapeLODHandle lod;
+  ZUNODeferredReports reports;
+  std::exception_ptr thrown;
+  bool done = false;  // under the pool's mutex
+};
+
+// Decodes jobs in their order on worker threads while the calling thread
+// takes the results in the same order. Jobs not started when the pool ends
+// are never decoded.
+class DecodePool {
+public:
+  DecodePool(std::vector<DecodeJob>& jobs, int threads, const jt::ShapeLoadSteps& steps) : jobs_(jobs), steps_(steps) {
+    const int n = std::min<int>(threads, static_cast<int>(jobs.size()));
+    try {
+      for (int i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // Fewer workers than asked; with none the caller decodes what is left.
+    }
+  }
+  // Segments decoded but never taken go back to the map as they were read.
+  ~DecodePool() {
+    next_.store(jobs_.size());
+    for (std::thread& t : workers_) t.join();
+    for (DecodeJob& job : jobs_)
+      if (job.done && job.memory) {
+        job.memory->Seek(0);
+        job.memory->ClearOverrun();
+      }
+  }
+  DecodePool(const DecodePool&) = delete;
+  DecodePool& operator=(const DecodePool&) = delete;
+
+  // Job i decoded (here, when no worker could be started).
+  DecodeJob& Take(size_t i) {
+    DecodeJob& job = jobs_[i];
+    if (workers_.empty()) {
+      Run(job);
+      job.done = true;
+      return job;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return job.done; });
+    return job;
+  }
+
+private:
+  void Work() {
+    for (;;) {
+      const size_t i = next_.fetch_add(1);
+      if (i >= jobs_.size()) return;
+      Run(jobs_[i]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_[i].done = true;
+      }
+      changed_.notify_all();
+    }
+  }
+  void Run(DecodeJob& job) {
+    ZUNODeferredReportsScope scope(job.reports);
+    try {
+      int type = 0, length = 0;
+      _GUID segment;
+      ZUNOJTTools::ReadSegHeader(job.memory, type, length, segment);
+      job.lod = steps_.readShape(job.guid, job.memory);
+    } catch (const std::bad_alloc&) {
+      job.lod = ZUNOJTShapeLODHandle();
+      ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
+    } catch (...) {
+      job.thrown = std::current_exception();
+    }
+  }
+
+  std::vector<DecodeJob>& jobs_;
+  const jt::ShapeLoadSteps& steps_;
+  std::vector<std::thread> workers_;
+  std::atomic<size_t> next_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+// The first mention, in list order, of every listed segment that was read
+// ahead: the jobs the workers decode.
+std::vector<DecodeJob> ReadAheadJobs(const std::vector<std::vector<_GUID>>& lists, jt::LoadedSegmentMap& loaded) {
+  std::vector<DecodeJob> jobs;
+  ZUNOJTGUIDMap<bool> seen;
+  for (const std::vector<_GUID>& list : lists)
+    for (const _GUID& guid : list) {
+      if (seen.Lookup(guid)) continue;
+      seen.Insert(guid, true);
+      const auto* held = loaded.Lookup(guid);
+      if (!held || !held->first) continue;
+      DecodeJob job;
+      job.guid = guid;
+      job.memory = held->first;
+      jobs.push_back(std::move(job));
+    }
+  return jobs;
 }
 
 }  // namespace
@@ -166,6 +278,20 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
   // the same segments in every one of its lists. A later list gets the same
   // result (an empty handle: no shape LOD, its error event already fired).
   ZUNOJTGUIDMap<ZUNOJTShapeLODHandle> decoded;
+
+  // Read-ahead segments are decoded on workers; the loop below takes each
+  // result, and fires what its decode reported, where a sequential load
+  // would decode it. Numbered dumps of the readers stay sequential.
+  const int threads = jt::GetSwitches().dumpJTData > 0 ? 1 : jt::DecodeThreadCount();
+  std::vector<DecodeJob> jobs;
+  ZUNOJTGUIDMap<size_t> jobOf;
+  if (threads > 1) {
+    jobs = ReadAheadJobs(lists, loaded);
+    for (size_t j = 0; j < jobs.size(); ++j) jobOf.Insert(jobs[j].guid, j);
+  }
+  std::unique_ptr<DecodePool> pool;
+  if (jobs.size() > 1) pool = std::make_unique<DecodePool>(jobs, threads, steps);
+
   for (int i = 0; i < n; ++i) {
     ZUNODynamicArray<ZUNOJTShapeLODHandle> lods;
     bool readFailed = false;
@@ -194,10 +320,21 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
           break;
         }
       }
-      int type = 0, length = 0;
-      _GUID segment;
-      ZUNOJTTools::ReadSegHeader(memory.get(), type, length, segment);
-      ZUNOJTShapeLODHandle lod = steps.readShape(guid, memory.get());
+      ZUNOJTShapeLODHandle lod;
+      const size_t* job = pool ? jobOf.Lookup(guid) : nullptr;
+      if (job && jobs[*job].memory == memory.get()) {
+        DecodeJob& ready = pool->Take(*job);
+        ready.memory = nullptr;
+        ready.reports.Replay();
+        if (ready.thrown) std::rethrow_exception(ready.thrown);
+        lod = ready.lod;
+        ready.lod = ZUNOJTShapeLODHandle();
+      } else {
+        int type = 0, length = 0;
+        _GUID segment;
+        ZUNOJTTools::ReadSegHeader(memory.get(), type, length, segment);
+        lod = steps.readShape(guid, memory.get());
+      }
       decoded.Insert(guid, lod);
       if (lod.IsValid()) lods.Add(lod);
       memory.reset();

@@ -1,5 +1,8 @@
 #include "ZUNOJTConstants.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "ZUNOEnvironment.h"
 
 namespace jt {
@@ -46,6 +49,7 @@ Switches readSwitches() {
   ZUNOEnvironment::GetVariable(ZUNOString("ZUNOEnableLatestVersion"), s.enableLatestVersion);
   int merge = -1;
   s.mergeTriStrips = ZUNOEnvironment::GetVariable(ZUNOString("ZUNOMERGETRISTRIPS"), merge) != 0 || merge != 0;
+  ZUNOEnvironment::GetVariable(ZUNOString("ZUNOJTDecodeThreads"), s.decodeThreads);
   return s;
 }
 Switches& switches() {
@@ -57,6 +61,12 @@ const bool g_loaded = (switches(), true);
 }  // namespace
 
 const Switches& GetSwitches() { return switches(); }
+int DecodeThreadCount() {
+  const int set = switches().decodeThreads;
+  if (set > 0) return set;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
 void ReloadSwitchesForTest() { switches() = readSwitches(); }
 
 bool GraphicalPMIDisabled() {

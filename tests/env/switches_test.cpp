@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "ByteWriter.h"
 #include "JTFormatConstants.h"
 #include "TempDir.h"
@@ -90,6 +93,9 @@ TEST(Switches, Defaults) {
   EXPECT_EQ(s.dumpJTData, -1);
   EXPECT_FALSE(s.enableLatestVersion);
   EXPECT_TRUE(s.mergeTriStrips);
+  EXPECT_EQ(s.decodeThreads, 0);
+  const unsigned cores = std::thread::hardware_concurrency();
+  EXPECT_EQ(jt::DecodeThreadCount(), cores == 0 ? 1 : static_cast<int>(std::min(cores, 8u)));
 }
 
 TEST(Switches, AllSet) {
@@ -98,6 +104,8 @@ TEST(Switches, AllSet) {
   EXPECT_EQ(s.dumpJTData, 2);
   EXPECT_TRUE(s.enableLatestVersion);
   EXPECT_FALSE(s.mergeTriStrips);  // 0 turns merging off
+  EXPECT_EQ(s.decodeThreads, 3);
+  EXPECT_EQ(jt::DecodeThreadCount(), 3);
 }
 
 TEST(Switches, MergeOtherNumber) { EXPECT_TRUE(jt::GetSwitches().mergeTriStrips); }

@@ -8,6 +8,10 @@
 // on the reader before its mesh decoder became flat and shapes were decoded
 // on worker threads; a sample missing from it fails.
 //
+// Two documents whose visualization loads run at once on two threads give
+// each the results it gives alone (events aside: both fire into the one
+// process-wide record).
+//
 // With JT_RESULTS_OUT set, the lines are also written to that file.
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Samples.h"
@@ -157,7 +162,14 @@ void PartDocuments(ZUNOJTDocument& doc, std::vector<ZUNOJTDocument*>& out) {
   for (ZUNOJTDocument* part : found) PartDocuments(*part, out);
 }
 
-void HashEvents(Results& r) {
+void ClearEvents(bool events) {
+  if (!events) return;
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
+}
+
+void HashEvents(Results& r, bool events) {
+  if (!events) return;
   for (const ZUNOEventRecord& e : ZUNOEventRecorder::Events()) {
     r.events.Value(static_cast<int>(e.kind));
     r.events.Values(e.text.data(), e.text.size());
@@ -170,41 +182,49 @@ void HashEvents(Results& r) {
     ++r.eventCount;
   }
   r.events.Value(static_cast<uint64_t>(Zk_ErrMgr::ReportCount()));
-  ZUNOEventRecorder::Clear();
-  Zk_ErrMgr::ClearReports();
+  ClearEvents(true);
 }
 
-Results Visualize(const std::filesystem::path& path) {
-  Results r;
-  ZUNOEventRecorder::Clear();
-  Zk_ErrMgr::ClearReports();
-  ZUNOJTDocument doc(true, false);
+// The structure load of path into doc (its own events cleared, with events).
+bool LoadStructure(ZUNOJTDocument& doc, const std::filesystem::path& path, bool events) {
+  ClearEvents(events);
   doc.SetFileHandle(ZUNOFileHandle(new ZUNOFile(ZUNOFilePath(ZUNOString::FromUTF8(path.string())))));
   ZUNOResult loaded = doc.DoLoadHeader();
   loaded &= doc.DoLoad();
   if (loaded.IsSuccess()) doc.DoPreProcess();
   // The structure load's own events are not what this compares.
-  ZUNOEventRecorder::Clear();
-  Zk_ErrMgr::ClearReports();
-  if (!loaded.IsSuccess()) return r;
+  ClearEvents(events);
+  return loaded.IsSuccess();
+}
+
+// The visualization loads of a loaded document and their output. With events
+// false, the event records are neither cleared nor read.
+Results VisualizeLoaded(ZUNOJTDocument& doc, bool events) {
+  Results r;
   ZUNOJTVisualEntityHandle root;
   r.events.Value(doc.ProcessVisualization(root).GetCode());
   r.groups = doc.GetJTDoc() ? doc.GetJTDoc()->GetShapeCount() : 0;
   r.lods = ShapeLODs(doc);
-  HashEvents(r);
+  HashEvents(r, events);
   Output(root, r);
-  HashEvents(r);
+  HashEvents(r, events);
   std::vector<ZUNOJTDocument*> parts;
   PartDocuments(doc, parts);
   for (ZUNOJTDocument* part : parts) {
     ZUNOJTVisualEntityHandle partRoot;
     r.events.Value(part->ProcessVisualization(partRoot).GetCode());
     r.lods += ShapeLODs(*part);
-    HashEvents(r);
+    HashEvents(r, events);
     Output(partRoot, r);
-    HashEvents(r);
+    HashEvents(r, events);
   }
   return r;
+}
+
+Results Visualize(const std::filesystem::path& path, bool events = true) {
+  ZUNOJTDocument doc(true, false);
+  if (!LoadStructure(doc, path, events)) return Results();
+  return VisualizeLoaded(doc, events);
 }
 
 std::map<std::string, std::string> Golden() {
@@ -238,6 +258,33 @@ TEST(VisualizationResults, EverySampleAsRecorded) {
       continue;
     }
     EXPECT_EQ(line, it->second);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VisualizationResults, TwoDocumentsAtOnceAsAlone) {
+  const std::filesystem::path files[2] = {SamplesDir() / "delphi-jt-loader/Pump v9.5.jt",
+                                          SamplesDir() / "pyopenjt/example_block_jt8.1.jt"};
+  for (const auto& file : files)
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "sample " << file << " not found";
+  std::string alone[2], together[2];
+  for (int i = 0; i < 2; ++i) alone[i] = Visualize(files[i], false).Line("");
+  // Made and structure-loaded here: making a document sets process-wide
+  // options, and a structure load the process-wide tolerance of its units.
+  ZUNOJTDocument first(true, false), other(true, false);
+  ASSERT_TRUE(LoadStructure(first, files[0], false));
+  ASSERT_TRUE(LoadStructure(other, files[1], false));
+  std::thread second([&] { together[1] = VisualizeLoaded(other, false).Line(""); });
+  together[0] = VisualizeLoaded(first, false).Line("");
+  second.join();
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(together[i], alone[i]) << files[i];
+    EXPECT_EQ(alone[i].find(" triangles=0 "), std::string::npos) << files[i];
   }
 }
 
