@@ -8,11 +8,16 @@
 // against the load, and for SampleJT_Server.jt the bytes the visualization
 // holds (the allocator's own count) against the bytes of the decoded vertex,
 // normal and index arrays. Skipped when the samples are absent.
+//
+// BM_Visualization decodes with the threads ZUNOJTDecodeThreads gives;
+// BM_DecodeThreads sets the switch to 1 and to 8 for its runs, and the
+// speedup of 8 threads over 1 is printed.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -25,6 +30,7 @@
 #include "RatioReporter.h"
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
+#include "ZUNOJTConstants.h"
 #include "ZUNOJTDocument.h"
 #include "ZUNOJTDualVFMesh.h"
 #include "ZUNOJTElementHeader.h"
@@ -251,6 +257,37 @@ void BM_Visualization(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(g_triangles[s]);
 }
 
+void BM_DecodeThreads(benchmark::State& state) {
+  const int s = static_cast<int>(state.range(0));
+  if (!Floor(s).present) {
+    state.SkipWithError("sample file not found (../shared/samples absent?)");
+    return;
+  }
+  const char* saved = std::getenv("ZUNOJTDecodeThreads");
+  const std::string previous = saved ? saved : "";
+  setenv("ZUNOJTDecodeThreads", std::to_string(state.range(1)).c_str(), 1);
+  jt::ReloadSwitchesForTest();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<ZUNOJTDocument> doc = LoadStructure(s);
+    state.ResumeTiming();
+    ZUNOJTVisualEntityHandle root;
+    doc->ProcessVisualization(root);
+    benchmark::DoNotOptimize(FaceOutput(root));
+    state.PauseTiming();
+    root = ZUNOJTVisualEntityHandle();
+    doc.reset();
+    ZUNOEventRecorder::Clear();
+    Zk_ErrMgr::ClearReports();
+    state.ResumeTiming();
+  }
+  if (saved)
+    setenv("ZUNOJTDecodeThreads", previous.c_str(), 1);
+  else
+    unsetenv("ZUNOJTDecodeThreads");
+  jt::ReloadSwitchesForTest();
+}
+
 void BM_Structure(benchmark::State& state) {
   const int s = static_cast<int>(state.range(0));
   if (!Floor(s).present) {
@@ -334,6 +371,7 @@ void MeasureMemory() {
 BENCHMARK(BM_Floor)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Structure)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Visualization)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeThreads)->ArgsProduct({{0, 1, 2, 3}, {1, 8}})->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Teardown)->Arg(kTeardownSample)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -353,6 +391,11 @@ int main(int argc, char** argv) {
       std::printf("; structure load / floor = %.1f", structure / floor);
       if (g_triangles[s] > 0) std::printf("; %.3f us per triangle (%lld triangles)", 1000.0 * viz / g_triangles[s],
                                           static_cast<long long>(g_triangles[s]));
+      const auto threads = [&r, s](int n) {
+        return r.Median("BM_DecodeThreads/" + std::to_string(s) + "/" + std::to_string(n) + "/repeats:3_median");
+      };
+      if (threads(1) > 0 && threads(8) > 0)
+        std::printf("; 8 decoding threads %.2fx faster than 1 (budget 4, on at least 8 cores)", threads(1) / threads(8));
       std::printf("\n");
     }
     const double load = median("BM_Structure", kTeardownSample) + median("BM_Visualization", kTeardownSample);
