@@ -28,6 +28,7 @@
 #include "JTFormatConstants.h"
 #include "JTMemory.h"
 #include "RatioReporter.h"
+#include "VisualFaces.h"
 #include "ZUNOEvents.h"
 #include "ZUNOFile.h"
 #include "ZUNOJTConstants.h"
@@ -205,40 +206,26 @@ std::unique_ptr<ZUNOJTDocument> LoadStructure(int s) {
 int64_t FaceOutput(ZUNOJTVisualEntityHandle& root) {
   int64_t triangles = 0;
   ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
-  if (root.IsValid()) root->GetChildrens(children);
-  for (ZUNOJTVisualEntityHandle& child : children) {
-    ZUNOJTIxoTriStripsHandle mesh;
-    if (!child->GetVisualMesh(mesh).IsSuccess()) continue;
-    const int faces = mesh->GetNumberOfFaces();
-    for (int f = 0; f < faces; ++f) {
-      ZUNODefaultVisualizationPointsArrayHandle points;
-      ZUNODefaultVisualizationNormalsArrayHandle normals;
-      ZUNODefaultVisualizationTessellationArrayHandle tessellation;
-      std::vector<float> texCoords;
-      ZUNODynamicArray<float> colours;
-      mesh->GetFaceFacets(f, points, normals, tessellation, texCoords, colours, 1.0);
-      if (!tessellation.IsValid()) continue;
-      for (int d = 0; d < tessellation->GetDefinitionCount(); ++d) {
-        int format = 0;
-        const ZUNODefaultVisualizationTessellationDefinition* definition = tessellation->GetDefinition(d, format);
-        for (int i = 0; i < definition->GetDataCount(); ++i) {
-          const int64_t length = definition->GetData(i)->GetSize();
-          if (format == 1) triangles += length / 3;
-          if (format == 2 && length > 2) triangles += length - 2;
-        }
-      }
+  testjt::ForEachVisualFace(root, children, [&](const testjt::VisualFace& face) {
+    if (!face.tessellation.IsValid()) return;
+    for (int d = 0; d < face.tessellation->GetDefinitionCount(); ++d) {
+      int format = 0;
+      const ZUNODefaultVisualizationTessellationDefinition* definition = face.tessellation->GetDefinition(d, format);
+      for (int i = 0; i < definition->GetDataCount(); ++i)
+        triangles += testjt::TrianglesOf(format, definition->GetData(i)->GetSize());
     }
-  }
+  });
   return triangles;
 }
 
 int64_t g_triangles[kSampleCount] = {};
 
-void BM_Visualization(benchmark::State& state) {
-  const int s = static_cast<int>(state.range(0));
+// Times ProcessVisualization and the face output of sample s; false, with
+// the run skipped, when the sample is absent.
+bool TimeVisualization(benchmark::State& state, int s) {
   if (!Floor(s).present) {
     state.SkipWithError("sample file not found (../shared/samples absent?)");
-    return;
+    return false;
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -254,33 +241,20 @@ void BM_Visualization(benchmark::State& state) {
     Zk_ErrMgr::ClearReports();
     state.ResumeTiming();
   }
-  state.counters["triangles"] = static_cast<double>(g_triangles[s]);
+  return true;
+}
+
+void BM_Visualization(benchmark::State& state) {
+  const int s = static_cast<int>(state.range(0));
+  if (TimeVisualization(state, s)) state.counters["triangles"] = static_cast<double>(g_triangles[s]);
 }
 
 void BM_DecodeThreads(benchmark::State& state) {
-  const int s = static_cast<int>(state.range(0));
-  if (!Floor(s).present) {
-    state.SkipWithError("sample file not found (../shared/samples absent?)");
-    return;
-  }
   const char* saved = std::getenv("ZUNOJTDecodeThreads");
   const std::string previous = saved ? saved : "";
   setenv("ZUNOJTDecodeThreads", std::to_string(state.range(1)).c_str(), 1);
   jt::ReloadSwitchesForTest();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<ZUNOJTDocument> doc = LoadStructure(s);
-    state.ResumeTiming();
-    ZUNOJTVisualEntityHandle root;
-    doc->ProcessVisualization(root);
-    benchmark::DoNotOptimize(FaceOutput(root));
-    state.PauseTiming();
-    root = ZUNOJTVisualEntityHandle();
-    doc.reset();
-    ZUNOEventRecorder::Clear();
-    Zk_ErrMgr::ClearReports();
-    state.ResumeTiming();
-  }
+  TimeVisualization(state, static_cast<int>(state.range(0)));
   if (saved)
     setenv("ZUNOJTDecodeThreads", previous.c_str(), 1);
   else

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "Samples.h"
+#include "VisualFaces.h"
 #include "ZUNOEvents.h"
 #include "ZUNOJTDocument.h"
 #include "ZUNOJTIxoTriStrips.h"
@@ -75,53 +76,39 @@ struct Results {
 // The faces of every visual child as the host takes them (scale 1.0), then their edges.
 void Output(ZUNOJTVisualEntityHandle& root, Results& r) {
   ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
-  if (root.IsValid()) root->GetChildrens(children);
-  r.children += children.GetSize();
-  for (ZUNOJTVisualEntityHandle& child : children) {
-    ZUNOJTIxoTriStripsHandle mesh;
-    if (!child->GetVisualMesh(mesh).IsSuccess()) continue;
-    const int faces = mesh->GetNumberOfFaces();
-    r.faces += faces;
-    for (int f = 0; f < faces; ++f) {
-      ZUNODefaultVisualizationPointsArrayHandle points;
-      ZUNODefaultVisualizationNormalsArrayHandle normals;
-      ZUNODefaultVisualizationTessellationArrayHandle tessellation;
-      std::vector<float> texCoords;
-      ZUNODynamicArray<float> colours;
-      mesh->GetFaceFacets(f, points, normals, tessellation, texCoords, colours, 1.0);
-      r.arrays.Values(texCoords.data(), texCoords.size());
-      r.arrays.Values(colours.GetData(), colours.GetSize());
-      if (points.IsValid()) {
-        const float* p = nullptr;
-        int n = 0;
-        points->GetPoints(p, n);
-        r.arrays.Values(p, 3 * static_cast<size_t>(n));
-      }
-      if (normals.IsValid()) {
-        const float* p = nullptr;
-        int n = 0;
-        normals->GetNormals(p, n);
-        r.arrays.Values(p, 3 * static_cast<size_t>(n));
-      }
-      if (!tessellation.IsValid()) {
-        r.indices.Value(-1);
-        continue;
-      }
-      r.indices.Value(tessellation->GetDefinitionCount());
-      for (int d = 0; d < tessellation->GetDefinitionCount(); ++d) {
-        int format = 0;
-        const ZUNODefaultVisualizationTessellationDefinition* definition = tessellation->GetDefinition(d, format);
-        r.indices.Value(format);
-        for (int i = 0; i < definition->GetDataCount(); ++i) {
-          const ZUNODynamicArray<int>* data = definition->GetData(i);
-          r.indices.Values(data->GetData(), static_cast<size_t>(data->GetSize()));
-          const int64_t length = data->GetSize();
-          if (format == 1) r.triangles += length / 3;
-          if (format == 2 && length > 2) r.triangles += length - 2;
-        }
+  testjt::ForEachVisualFace(root, children, [&r](const testjt::VisualFace& face) {
+    ++r.faces;
+    r.arrays.Values(face.texCoords.data(), face.texCoords.size());
+    r.arrays.Values(face.colours.GetData(), face.colours.GetSize());
+    if (face.points.IsValid()) {
+      const float* p = nullptr;
+      int n = 0;
+      face.points->GetPoints(p, n);
+      r.arrays.Values(p, 3 * static_cast<size_t>(n));
+    }
+    if (face.normals.IsValid()) {
+      const float* p = nullptr;
+      int n = 0;
+      face.normals->GetNormals(p, n);
+      r.arrays.Values(p, 3 * static_cast<size_t>(n));
+    }
+    if (!face.tessellation.IsValid()) {
+      r.indices.Value(-1);
+      return;
+    }
+    r.indices.Value(face.tessellation->GetDefinitionCount());
+    for (int d = 0; d < face.tessellation->GetDefinitionCount(); ++d) {
+      int format = 0;
+      const ZUNODefaultVisualizationTessellationDefinition* definition = face.tessellation->GetDefinition(d, format);
+      r.indices.Value(format);
+      for (int i = 0; i < definition->GetDataCount(); ++i) {
+        const ZUNODynamicArray<int>* data = definition->GetData(i);
+        r.indices.Values(data->GetData(), static_cast<size_t>(data->GetSize()));
+        r.triangles += testjt::TrianglesOf(format, data->GetSize());
       }
     }
-  }
+  });
+  r.children += children.GetSize();
   for (ZUNOJTVisualEntityHandle& child : children) {
     ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
     ZUNODynamicArray<int> starts;
