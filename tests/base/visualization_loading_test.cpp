@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "TempDir.h"
 #include "ZUNOEvents.h"
 #include "ZUNOException.h"
+#include "ZUNOJTConstants.h"
 #include "ZUNOJTData.h"
 #include "ZUNOJTIxoTriStrips.h"
 #include "ZUNOJTDocument.h"
@@ -96,7 +98,12 @@ struct Fixture {
 
 class Visualization : public ::testing::Test {
 protected:
+  // The stand-in records its reads in one vector, in decoding order: the
+  // segments are decoded on the calling thread here (worker threads have
+  // tests of their own).
   void SetUp() override {
+    setenv("ZUNOJTDecodeThreads", "1", 1);
+    jt::ReloadSwitchesForTest();
     ASSERT_TRUE(dir.ok());
     ZUNOEventRecorder::Clear();
     g_reads.clear();
@@ -106,6 +113,8 @@ protected:
     doc.reset();
     ZUNOJTOptions::ResetForTest();
     ZUNOEventRecorder::Clear();
+    unsetenv("ZUNOJTDecodeThreads");
+    jt::ReloadSwitchesForTest();
   }
 
   // Loads the file through a document (LODIdentifier as a user option, or not given).
