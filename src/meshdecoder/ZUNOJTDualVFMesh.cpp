@@ -62,35 +62,20 @@ bool ZUNOJTDualVFMesh::clear() {
 
 ZUNOJTDualVFMesh* ZUNOJTDualVFMesh::Clone() const {
   std::unique_ptr<ZUNOJTDualVFMesh> copy(new ZUNOJTDualVFMesh);
-  copy->vertices_.Reserve(vertices_.GetSize());
-  for (const VtxEnt* v : vertices_) {
-    std::unique_ptr<VtxEnt> ent(v ? new VtxEnt(*v) : nullptr);
-    copy->vertices_.Add(ent.get());
-    ent.release();
-  }
-  copy->faces_.Reserve(faces_.GetSize());
-  for (const FaceEnt* f : faces_) {
-    std::unique_ptr<FaceEnt> ent(f ? new FaceEnt : nullptr);
-    if (f) {
-      if (f->degree > cMBits)
-        ent->mask.vec = f->mask.vec ? new ZUNOJTBitVec(*f->mask.vec) : nullptr;
-      else
-        ent->mask.bits = f->mask.bits;
-      // The degree follows the mask, so the destructor frees a copied bit vector.
-      ent->degree = f->degree;
-      ent->emptySlots = f->emptySlots;
-      ent->numAttrs = f->numAttrs;
-      ent->vtxSlots = f->vtxSlots;
-      ent->attrs = f->attrs;
-      if (f->slotAttrs) {
-        ent->slotAttrs = new int[f->degree];
-        std::copy(f->slotAttrs, f->slotAttrs + f->degree, ent->slotAttrs);
-      }
-    }
-    copy->faces_.Add(ent.get());
-    ent.release();
-  }
+  copy->vtxStart_ = vtxStart_;
+  copy->vtxGroup_ = vtxGroup_;
+  copy->vtxFaces_ = vtxFaces_;
+  copy->faceStart_ = faceStart_;
+  copy->faceVtxs_ = faceVtxs_;
+  copy->emptySlots_ = emptySlots_;
+  copy->attrStart_ = attrStart_;
+  copy->attrs_ = attrs_;
+  copy->masks_ = masks_;
+  copy->bigMasks_ = bigMasks_;
+  copy->bigSlotAttrs_ = bigSlotAttrs_;
   copy->groupFacets_ = groupFacets_;
+  copy->normalsResolved_ = normalsResolved_;
+  copy->slotAttrs_ = slotAttrs_;
   copy->numVts_ = numVts_;
   copy->numFaces_ = numFaces_;
   return copy.release();

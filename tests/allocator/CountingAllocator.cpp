@@ -1,13 +1,15 @@
 #include "CountingAllocator.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "JTMemory.h"
 
 namespace {
-bool g_counting = false;
-uint64_t g_newBytes = 0;
+// Shape segments may be decoded on worker threads while counting.
+std::atomic<bool> g_counting{false};
+std::atomic<uint64_t> g_newBytes{0};
 
 // Out of line, so the compiler does not pair the replaced operators with
 // malloc and free itself.
@@ -16,7 +18,7 @@ __attribute__((noinline)) void RawFree(void* p) { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t n) {
-  if (g_counting) g_newBytes += n;
+  if (g_counting.load(std::memory_order_relaxed)) g_newBytes.fetch_add(n, std::memory_order_relaxed);
   if (void* p = RawAlloc(n)) return p;
   throw std::bad_alloc();
 }
@@ -25,7 +27,7 @@ void operator delete(void* p, std::size_t) noexcept { RawFree(p); }
 // The nothrow pair too (std::stable_sort's buffer), or its memory would be
 // released by the replaced delete after the default new made it.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (g_counting) g_newBytes += n;
+  if (g_counting.load(std::memory_order_relaxed)) g_newBytes.fetch_add(n, std::memory_order_relaxed);
   return RawAlloc(n);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept { RawFree(p); }
