@@ -134,6 +134,7 @@ uint32_t ZUNOString::HashCodeOf(const char* text, size_t length) {
 
 std::string ZUNOString::toUTF8() const {
   std::string out;
+  out.reserve(s_.size());
   for (size_t i = 0; i < s_.size(); ++i) {
     uint32_t cp = s_[i];
     if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s_.size() && s_[i + 1] >= 0xDC00 && s_[i + 1] < 0xE000) {

@@ -163,12 +163,16 @@ std::vector<DecodeJob> ReadAheadJobs(const std::vector<std::vector<_GUID>>& list
 
 }  // namespace
 
+uint64_t jt::OpenFileSize(FILE* file) {
+  struct stat st;
+  return file && fstat(fileno(file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
 ZUNOJTReaderMemory* jt::ReadSegmentIntoMemory(const ZUNOJTTocSegment* toc, int index, FILE* file, int major,
-                                              int minor) {
+                                              int minor, uint64_t fileSize) {
   if (!toc || index < 0 || index >= toc->GetEntryCount() || !file) return nullptr;
   const TOCEntry& entry = toc->GetEntries()[index];
-  struct stat st;
-  const uint64_t size = fstat(fileno(file), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  const uint64_t size = fileSize == kUnknownFileSize ? OpenFileSize(file) : fileSize;
   ZUNOJTReaderMemory* memory = nullptr;
   // The segment is bounded by the file; the memory reader holds at most INT32_MAX bytes.
   if (entry.segmentOffset < size && entry.segmentOffset <= static_cast<uint64_t>(LLONG_MAX)) {
@@ -268,9 +272,10 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
                                LoadedSegmentMap& loaded, const ShapeLoadSteps& steps) {
   const ShapeLoad& texts = lumvex ? kLumvexLoad : kVisualizationLoad;
   ZUNOResult result = selected;
-  const std::vector<std::vector<_GUID>> lists = model.GetShapeGUIDLists();
+  const std::vector<std::vector<_GUID>>& lists = model.GetShapeGUIDLists();
   const int n = static_cast<int>(lists.size());
-  ZUNOConversionStageEvent stage(ZUNOString(texts.stage), n, 0.5, true);
+  const ZUNOString stageText(texts.stage), entityText(texts.entity);
+  ZUNOConversionStageEvent stage(stageText, n, 0.5, true);
   if (n > 0) KELMEventBus::Fire(stage);
   steps.preRead();
 
@@ -350,7 +355,7 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
     }
     if (readFailed) result = jt::kFailure;
     if (result == jt::kFailure) break;
-    ZUNOStartTranslateEntityEvent::Fire(ZUNOString(texts.stage), ZUNOString(texts.entity), i);
+    ZUNOStartTranslateEntityEvent::Fire(stageText, entityText, i);
     result = jt::kOk;
   }
   if (result == jt::kOk) {

@@ -3,6 +3,7 @@
 // a time later), their shape LOD elements decoded, and one shape group per
 // part handed to the model.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -29,7 +30,13 @@ using ShapeLODMaker = ZUNOJTShapeLOD* (*)(const _GUID& objectType, bool bytesMod
 // length bounded by the file), or null: index outside the table, a segment
 // past the end of the file or larger than a memory reader holds, nothing
 // read. A short read gives a reader over the bytes that were read.
-ZUNOJTReaderMemory* ReadSegmentIntoMemory(const ZUNOJTTocSegment* toc, int index, FILE* file, int major, int minor);
+// fileSize is the file's size when the caller knows it (one query for many
+// segments), else kUnknownFileSize and the file is asked.
+constexpr uint64_t kUnknownFileSize = UINT64_MAX;
+ZUNOJTReaderMemory* ReadSegmentIntoMemory(const ZUNOJTTocSegment* toc, int index, FILE* file, int major, int minor,
+                                          uint64_t fileSize = kUnknownFileSize);
+// Size of the open file, 0 when it cannot be queried.
+uint64_t OpenFileSize(FILE* file);
 
 // Reads the segment of every (index, GUID) pair, in index order (file order:
 // the table is sorted), through one buffered stream; GUIDs already holding a

@@ -147,7 +147,7 @@ bool ZUNOJTBaseNodeData::BuildVerifiedStructure(ZUNOFilePath& file, FilePathMapP
 }
 
 void ZUNOJTBaseNodeData::SelectShapeGUIDs(ShapeGUIDLists& lists, ShapeAttributesMap& map) {
-  const ShapeGUIDLists own = shapeGuids_;
+  const ShapeGUIDLists& own = shapeGuids_;
   int c = static_cast<int>(own.size());
   UpdateSelctedShapeGUID();
   if (selectedLOD_ > c || selectedLOD_ < 1) selectedLOD_ = 1;
@@ -156,7 +156,7 @@ void ZUNOJTBaseNodeData::SelectShapeGUIDs(ShapeGUIDLists& lists, ShapeAttributes
     selected = own[static_cast<size_t>(selectedLOD_ - 1)];
     lists.push_back(selected);
   }
-  const ShapeAttributesMap ownMap = shapeAttributes_;
+  const ShapeAttributesMap& ownMap = shapeAttributes_;
   if (c < 1 || !ownMap.IsEmpty()) {
     for (const _GUID& g : selected) {
       ShapeAttributesPtr found;

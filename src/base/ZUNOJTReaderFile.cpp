@@ -614,8 +614,12 @@ void ZUNOJTReaderFile::CreateMemoryArraysForViz() {
   PopulateIndexVsGUIDMap();
   FILE* file = nullptr;
   if (!fileHandle_.IsValid() || fileHandle_->GetFilePointer(file, ZUNOFile::kOpenRead) != 0 || !file) return;
-  jt::PreReadSegments(file, tocIndexToGuid_, guidToLoadedSegment_,
-                      [this](int& index, FILE* f) { return CreateMemoryReaderForSegment(index, f); });
+  // The file does not change size while it is read: one query serves every segment.
+  const uint64_t size = jt::OpenFileSize(file);
+  ZUNOJTTocSegment* toc = GetTocHandle().get();
+  jt::PreReadSegments(file, tocIndexToGuid_, guidToLoadedSegment_, [this, toc, size](int& index, FILE* f) {
+    return jt::ReadSegmentIntoMemory(toc, index, f, GetMajorVersion(), GetMinorVersion(), size);
+  });
   fileHandle_->Close();
 }
 
