@@ -111,7 +111,8 @@ private:
     Entry entry;
     uint32_t next;
   };
-  size_t SlotOf(const K& key) const { return static_cast<size_t>(hash_(key)) % heads_.size(); }
+  // The slot count stays below 2^32 (32-bit links): a 32-bit remainder is the same and cheaper.
+  size_t SlotOf(const K& key) const { return static_cast<uint32_t>(hash_(key)) % static_cast<uint32_t>(heads_.size()); }
   const Entry* FindEntry(const K& key) const {
     for (uint32_t i = heads_[SlotOf(key)]; i != kNone; i = nodes_[i].next)
       if (eq_(nodes_[i].entry.first, key)) return &nodes_[i].entry;
