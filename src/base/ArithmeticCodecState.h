@@ -61,6 +61,17 @@ struct ArithmeticCodecState {
 
   // Shifts out settled bits and undoes the near-midpoint straddle. fetch(word,
   // bitsLeft) supplies the next code word and returns false when none is left.
+  template <typename Fetch>
+  void Renormalise(Fetch& fetch) {
+    bool flip;
+    const int n = Settle(flip);
+    if (n == 0) return;
+    FeedCode(n, fetch);
+    if (flip) code ^= 0x8000u;
+  }
+
+  // The part of Renormalise on low and high: answers the bits (0..16) code
+  // must take in, and sets flip when code's top bit flips after them.
   //
   // Done at once rather than bit by bit: first the n leading bits low and
   // high agree on; then low reads 0 and high 1 at the top, and the straddle
@@ -69,21 +80,26 @@ struct ArithmeticCodecState {
   // high, flips it in code and shifts one bit in; m steps together leave low
   // shifted by m with its top bit clear, high shifted with its top bit and
   // the m new bits set, and code's top bit flipped once.
-  template <typename Fetch>
-  void Renormalise(Fetch& fetch) {
+  //
+  // n + m is one count: the leading zeros of diff & ~(straddle << 1), where
+  // diff has the bits where low and high differ (0 above the first
+  // difference, 1 there) and straddle those where low has 1 and high 0 (0
+  // down to the first difference, then 1 for each straddle bit; shifted up
+  // by one, the run starts at the first difference and ends on a bit where
+  // diff is 1 and the straddle bit below it is 0). Code's top bit flips when
+  // there was a straddle step, which is when low's bit that comes to the top
+  // is 1 (a straddle bit; otherwise the first difference, where low has 0).
+  int Settle(bool& flip) {
     const uint32_t diff = static_cast<uint32_t>(low ^ high);
-    const int n = diff == 0 ? 16 : __builtin_clz(diff) - 16;
-    uint32_t l = static_cast<uint32_t>(low) << n;
-    uint32_t h = (static_cast<uint32_t>(high) << n) | ((1u << n) - 1u);
-    const uint32_t notStraddle = ~(l & ~h) & 0x7FFFu;
-    const int m = notStraddle == 0 ? 15 : __builtin_clz(notStraddle) - 17;
-    if (n + m == 0) return;
-    l = (l << m) & 0x7FFFu;
-    h = (h << m) | (m ? 0x8000u | ((1u << m) - 1u) : 0u);
-    low = static_cast<uint16_t>(l);
+    const uint32_t straddle = static_cast<uint32_t>(low & ~high);
+    const uint32_t stop = diff & ~(straddle << 1) & 0xFFFFu;
+    const int n = __builtin_clz((stop << 16) | 0x8000u);
+    const uint32_t l = static_cast<uint32_t>(low) << n;
+    const uint32_t h = (static_cast<uint32_t>(high) << n) | ((1u << n) - 1u) | 0x8000u;
+    flip = ((l >> 15) & 1u) != 0;
+    low = static_cast<uint16_t>(l & 0x7FFFu);
     high = static_cast<uint16_t>(h);
-    FeedCode(n + m, fetch);
-    if (m) code ^= 0x8000u;
+    return n;
   }
 
   // Moves n (1..31) code-text bits into code, one word at a time: when no bit
@@ -141,6 +157,32 @@ public:
 private:
   uint32_t d_;
   uint64_t m_;
+};
+
+// The code text of a version-2 packet as one run of bits, most significant
+// first: its words in order, then zeros without end. The words must be
+// followed by two zero words, so that the 64 bits at any position below the
+// end come from two words in the array and every position at or past the end
+// reads the zeros of the last two.
+class CodeTextWindow {
+public:
+  CodeTextWindow(const uint32_t* paddedWords, int words)
+      : words_(paddedWords), end_(words > 0 ? 32 * static_cast<uint64_t>(words) : 0) {}
+
+  // The next n (0..31) bits, right-aligned.
+  uint32_t Take(int n) {
+    const uint64_t at = position_ < end_ ? position_ : end_;
+    const uint64_t i = at >> 5;
+    const uint64_t pair = (static_cast<uint64_t>(words_[i]) << 32) | words_[i + 1];
+    position_ += static_cast<uint64_t>(n);
+    // Two shifts, since n = 0 would shift by 64.
+    return static_cast<uint32_t>(((pair << (at & 31)) >> 1) >> (63 - n));
+  }
+
+private:
+  const uint32_t* words_;
+  uint64_t end_;
+  uint64_t position_ = 0;
 };
 
 class ZUNOJTCodecDriver;

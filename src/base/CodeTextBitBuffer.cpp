@@ -58,14 +58,14 @@ int64_t CodeTextBitBuffer::ReadSignedBits64(int n) {
   return static_cast<int64_t>((high << 32) | fillBits | take(low));
 }
 
-void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>& words) {
+void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>& words, int zeroWordsAfter) {
   jt::RequireBytes(reader, 4);
   length = reader->ReadInt32();
-  int count = jt::CodeTextWordCount(length);
-  if (count <= 0) return;
-  jt::RequireBytes(reader, static_cast<uint64_t>(count) * 4);
-  words.Reserve(words.GetSize() + count);
+  const int count = std::max(jt::CodeTextWordCount(length), 0);
+  if (count > 0) jt::RequireBytes(reader, static_cast<uint64_t>(count) * 4);
+  words.Reserve(words.GetSize() + count + zeroWordsAfter);
   for (int i = 0; i < count; ++i) words.Add(reader->ReadUInt32());
+  for (int i = 0; i < zeroWordsAfter; ++i) words.Add(0);
 }
 
 uint32_t jt::ByteFedBits::Read(int n) {

@@ -124,7 +124,7 @@ inline int CodeTextWordCount(int length) { return static_cast<int>((static_cast<
 }  // namespace jt
 
 // Code text of a version-2 codec: an I32 length in bits, then
-// (length + 31) >> 5 U32 words appended to words. A negative length reads no
-// words; a word count the reader cannot supply throws before anything is
-// reserved.
-void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>& words);
+// (length + 31) >> 5 U32 words appended to words, and after them
+// zeroWordsAfter zero words. A negative length reads no words; a word count
+// the reader cannot supply throws before anything is reserved.
+void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>& words, int zeroWordsAfter = 0);

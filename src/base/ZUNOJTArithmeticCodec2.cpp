@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ArithmeticCodecState.h"
 #include "CodeTextBitBuffer.h"
 #include "ZUNOJTReader.h"
 
@@ -48,27 +49,12 @@ bool ZUNOJTArithmeticCodec2<T>::ReadProbabilityContextTable(ZUNOJTReader* reader
 }
 
 template <typename T>
-bool ZUNOJTArithmeticCodec2<T>::NextCodeWord(uint32_t& word, int32_t& validBits) {
-  const int count = words_.GetSize();
-  if (nextWord_ >= count) return false;
-  word = words_[nextWord_++];
-  if (nextWord_ < count) {
-    validBits = 32;
-  } else {
-    // A length that disagrees with the word count cannot make this word
-    // hold fewer than 0 or more than 32 bits.
-    int64_t rest = static_cast<int64_t>(codeTextLength_) - 32 * static_cast<int64_t>(count - 1);
-    validBits = static_cast<int32_t>(rest < 0 ? 0 : (rest > 32 ? 32 : rest));
-  }
-  return true;
-}
-
-template <typename T>
 bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueCount,
                                        ZUNODynamicArray<T>& values, bool keepWordOrder) {
+  // Two zero words after the code text for the window that reads it.
   ZUNODynamicArray<uint32_t> words;
   int length = 0;
-  ReadCodeText(reader, length, words);
+  ReadCodeText(reader, length, words, 2);
 
   ZUNOJTProbabilityContext2<T> context;
   const bool escapeFlag = ReadProbabilityContextTable(reader, context);
@@ -97,41 +83,42 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
     }
   }
 
-  words_ = std::move(words);
-  codeTextLength_ = length;
-  nextWord_ = 0;
-  uint32_t first = 0;
-  int32_t valid = 0;
-  // An empty code text still decodes: a single-entry context needs no bits.
-  NextCodeWord(first, valid);
-  // The registers live in a local while decoding so that they stay in CPU registers.
+  // The registers live in locals while decoding so that they stay in CPU
+  // registers. An empty code text still decodes: a single-entry context
+  // needs no bits.
+  CodeTextWindow bits(words.GetData(), words.GetSize() - 2);
   ArithmeticCodecState state;
-  state.Start(first, valid - 16);
-  auto fetch = [this](uint32_t& word, int32_t& bits) { return NextCodeWord(word, bits); };
+  state.code = static_cast<uint16_t>(bits.Take(16));
 
   const uint32_t total = context.GetTotal();
   context.IndexCounts(valueCount);
   // A total whose low 16 bits are 0 fails the first symbol's update.
   const uint32_t total16 = total & 0xFFFFu;
   const FixedDivisor16 byTotal(total16 ? total16 : 1);
+  const T* escape = escapes.GetData();
+  const int escapeCount = escapes.GetSize();
   int nextEscape = 0;
-  values.Reserve(values.GetSize() + std::min(valueCount, 1 << 16));
+  const int start = values.GetSize();
+  values.Resize(start + std::max(valueCount, 0));
+  T* out = values.GetData() + start;
   for (int i = 0; i < valueCount; ++i) {
     const int k = static_cast<int>(state.Count(total) & 0xFFFFu);
     const ZUNOJTCntxEntry2<T>* e = context.FindEntryByCount(k);
     if (!e || e->symbol == -2) {
-      JT_CHECK(nextEscape < escapes.GetSize(), "more escapes than escape values");
-      values.Add(escapes[nextEscape++]);
+      JT_CHECK(nextEscape < escapeCount, "more escapes than escape values");
+      out[i] = escape[nextEscape++];
     } else {
-      values.Add(e->value);
+      out[i] = e->value;
     }
     if (e) {
       JT_CHECK(total16 != 0, "context total whose low 16 bits are 0");
       state.Update(e->cumulativeCount, e->occurrenceCount, byTotal);
-      state.Renormalise(fetch);
+      bool flip;
+      const int n = state.Settle(flip);
+      state.code = static_cast<uint16_t>(((static_cast<uint32_t>(state.code) << n) | bits.Take(n)) ^
+                                         (flip ? 0x8000u : 0u));
     }
   }
-  state_ = state;
   return !values.IsEmpty();
 }
 

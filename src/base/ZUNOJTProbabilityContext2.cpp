@@ -55,7 +55,9 @@ template <typename T>
 void ZUNOJTProbabilityContext2<T>::IndexCounts(int lookups) {
   bucketFirst_.clear();
   const int n = entries_.GetSize();
-  if (n == 0) return;
+  // Entry numbers are kept in 16 bits (a table read from a packet has at
+  // most 65535 entries).
+  if (n == 0 || n > 0x10000) return;
   // Cumulative counts that ascend without passing INT32_MAX make the search's
   // answer the one entry holding the count (none at or beyond the total).
   uint64_t exact = 0;
@@ -72,9 +74,9 @@ void ZUNOJTProbabilityContext2<T>::IndexCounts(int lookups) {
   for (uint32_t b = 0; b < buckets; ++b) {
     const uint32_t first = b << shift_;
     while (i + 1 < static_cast<uint32_t>(n) && entries_[static_cast<int>(i + 1)].cumulativeCount <= first) ++i;
-    bucketFirst_[b] = i;
+    bucketFirst_[b] = static_cast<uint16_t>(i);
   }
-  bucketFirst_[buckets] = static_cast<uint32_t>(n - 1);
+  bucketFirst_[buckets] = static_cast<uint16_t>(n - 1);
 }
 
 template class ZUNOJTProbabilityContext2<int>;

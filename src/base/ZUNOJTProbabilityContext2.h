@@ -29,12 +29,15 @@ public:
   // naming the entry that holds its first count, so a lookup compares with
   // the one or two entries of its bucket. Building costs the buckets (at
   // most twice the lookups and entries, and 256) and one pass over the
-  // entries. A table whose running sums pass INT32_MAX is not indexed.
+  // entries. A table whose running sums pass INT32_MAX, or of more than 65536
+  // entries, is not indexed.
   void IndexCounts(int lookups);
   // The entry FindEntryByCountSearch answers for a count in 0 .. 65535.
   const ZUNOJTCntxEntry2<T>* FindEntryByCount(int count) const {
     if (bucketFirst_.empty()) return FindEntryByCountSearch(count);
     if (static_cast<uint32_t>(count) >= covered_) return nullptr;
+    // A bucket of one count names its entry.
+    if (shift_ == 0) return &entries_[static_cast<int>(bucketFirst_[static_cast<uint32_t>(count)])];
     const uint32_t b = static_cast<uint32_t>(count) >> shift_;
     uint32_t lo = bucketFirst_[b], hi = bucketFirst_[b + 1];
     // The last entry of the bucket's range that starts at or below the count.
@@ -53,7 +56,7 @@ private:
   uint32_t total_ = 0;
   // Entry holding the first count of each bucket of 2^shift_ counts, and the
   // last entry after them; empty while not indexed.
-  std::vector<uint32_t> bucketFirst_;
+  std::vector<uint16_t> bucketFirst_;
   uint32_t shift_ = 0;
   uint32_t covered_ = 0;  // counts below this lie in some entry
 };
