@@ -25,7 +25,9 @@ struct ArithmeticCodecState {
   // The count to look up for a context of the given total (low 16 bits are used).
   uint32_t Count(uint32_t total) const {
     uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
-    return ((static_cast<uint32_t>(code) - static_cast<uint32_t>(low) + 1u) * total - 1u) / range;
+    // (code - low + 1) * total - 1 in 32 bits, as two products that need not
+    // wait for each other.
+    return (static_cast<uint32_t>(code) * total - static_cast<uint32_t>(low) * total + (total - 1u)) / range;
   }
 
   // Narrows the range to the symbol [cumulative, cumulative + occurrence) of a
@@ -57,6 +59,28 @@ struct ArithmeticCodecState {
     JT_CHECK(newHigh >= newLow, "empty decoder range");
     high = newHigh;
     low = newLow;
+  }
+
+  // Update with both ends of the symbol scaled in advance by ScaleBound
+  // (cumulative and cumulative + occurrence, each in 16 bits, against the
+  // total's low 16 bits): a multiplication each instead of a division.
+  void UpdateScaled(uint64_t lowScale, uint64_t highScale) {
+    const uint64_t range = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) + 1u;
+    uint16_t newHigh = static_cast<uint16_t>(low + static_cast<uint32_t>((range * highScale) >> 33) - 1u);
+    uint16_t newLow = static_cast<uint16_t>(low + static_cast<uint32_t>((range * lowScale) >> 33));
+    JT_CHECK(newHigh >= newLow, "empty decoder range");
+    high = newHigh;
+    low = newLow;
+  }
+
+  // ceil(bound * 2^33 / total16) for a bound below 2^16 and total16 in
+  // 1 .. 65535. (range * scaled) >> 33 is then floor(range * bound / total16)
+  // for every range up to 2^16: rounding up adds less than range / 2^33 <=
+  // 2^-17, less than the 1 / total16 between a quotient that is not whole
+  // and the next whole number. The product passes 64 bits only for quotients
+  // of 2^31 and more, whose low 16 bits, all that low and high keep, stay.
+  static uint64_t ScaleBound(uint32_t bound, uint32_t total16) {
+    return ((static_cast<uint64_t>(bound) << 33) + total16 - 1u) / total16;
   }
 
   // Shifts out settled bits and undoes the near-midpoint straddle. fetch(word,

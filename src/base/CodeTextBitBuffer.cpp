@@ -63,9 +63,18 @@ void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>&
   length = reader->ReadInt32();
   const int count = std::max(jt::CodeTextWordCount(length), 0);
   if (count > 0) jt::RequireBytes(reader, static_cast<uint64_t>(count) * 4);
-  words.Reserve(words.GetSize() + count + zeroWordsAfter);
-  for (int i = 0; i < count; ++i) words.Add(reader->ReadUInt32());
-  for (int i = 0; i < zeroWordsAfter; ++i) words.Add(0);
+  const int at = words.GetSize();
+  words.Resize(at + count + zeroWordsAfter);
+  if (count == 0) return;
+  // One copy of the little-endian words (count * 4 < 2^31: the length is an I32).
+  uint32_t* out = words.GetData() + at;
+  reader->ReadBytesMemCpy(count * 4, out);
+#if !(defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(out + i);
+    out[i] = b[0] | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
+  }
+#endif
 }
 
 uint32_t jt::ByteFedBits::Read(int n) {

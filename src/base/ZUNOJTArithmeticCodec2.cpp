@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "ArithmeticCodecState.h"
 #include "CodeTextBitBuffer.h"
@@ -13,6 +14,12 @@ template <typename T>
 T widen32(int32_t v) {
   return static_cast<T>(v);
 }
+
+// Both ends of an entry's count range, scaled for ArithmeticCodecState::UpdateScaled.
+struct SymbolBounds {
+  uint64_t low;
+  uint64_t high;
+};
 
 }  // namespace
 
@@ -94,7 +101,15 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
   context.IndexCounts(valueCount);
   // A total whose low 16 bits are 0 fails the first symbol's update.
   const uint32_t total16 = total & 0xFFFFu;
-  const FixedDivisor16 byTotal(total16 ? total16 : 1);
+  const int entryCount = context.GetEntryCount();
+  std::vector<SymbolBounds> bounds(total16 ? static_cast<size_t>(entryCount) : 0);
+  for (size_t i = 0; i < bounds.size(); ++i) {
+    const ZUNOJTCntxEntry2<T>& e = context.GetEntry(static_cast<int>(i));
+    const uint32_t c = e.cumulativeCount & 0xFFFFu;
+    const uint32_t end = (c + (e.occurrenceCount & 0xFFFFu)) & 0xFFFFu;
+    bounds[i] = {ArithmeticCodecState::ScaleBound(c, total16), ArithmeticCodecState::ScaleBound(end, total16)};
+  }
+  const ZUNOJTCntxEntry2<T>* entries = entryCount ? &context.GetEntry(0) : nullptr;
   const T* escape = escapes.GetData();
   const int escapeCount = escapes.GetSize();
   int nextEscape = 0;
@@ -102,17 +117,16 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
   values.Resize(start + std::max(valueCount, 0));
   T* out = values.GetData() + start;
   for (int i = 0; i < valueCount; ++i) {
-    const int k = static_cast<int>(state.Count(total) & 0xFFFFu);
-    const ZUNOJTCntxEntry2<T>* e = context.FindEntryByCount(k);
-    if (!e || e->symbol == -2) {
+    const int k = context.FindIndexByCount(static_cast<int>(state.Count(total) & 0xFFFFu));
+    if (k < 0 || entries[k].symbol == -2) {
       JT_CHECK(nextEscape < escapeCount, "more escapes than escape values");
       out[i] = escape[nextEscape++];
     } else {
-      out[i] = e->value;
+      out[i] = entries[k].value;
     }
-    if (e) {
+    if (k >= 0) {
       JT_CHECK(total16 != 0, "context total whose low 16 bits are 0");
-      state.Update(e->cumulativeCount, e->occurrenceCount, byTotal);
+      state.UpdateScaled(bounds[static_cast<size_t>(k)].low, bounds[static_cast<size_t>(k)].high);
       bool flip;
       const int n = state.Settle(flip);
       state.code = static_cast<uint16_t>(((static_cast<uint32_t>(state.code) << n) | bits.Take(n)) ^

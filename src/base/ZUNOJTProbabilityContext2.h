@@ -34,10 +34,18 @@ public:
   void IndexCounts(int lookups);
   // The entry FindEntryByCountSearch answers for a count in 0 .. 65535.
   const ZUNOJTCntxEntry2<T>* FindEntryByCount(int count) const {
-    if (bucketFirst_.empty()) return FindEntryByCountSearch(count);
-    if (static_cast<uint32_t>(count) >= covered_) return nullptr;
+    const int i = FindIndexByCount(count);
+    return i < 0 ? nullptr : &entries_[i];
+  }
+  // The number of that entry, or -1.
+  int FindIndexByCount(int count) const {
+    if (bucketFirst_.empty()) {
+      const ZUNOJTCntxEntry2<T>* e = FindEntryByCountSearch(count);
+      return e ? static_cast<int>(e - entries_.GetData()) : -1;
+    }
+    if (static_cast<uint32_t>(count) >= covered_) return -1;
     // A bucket of one count names its entry.
-    if (shift_ == 0) return &entries_[static_cast<int>(bucketFirst_[static_cast<uint32_t>(count)])];
+    if (shift_ == 0) return bucketFirst_[static_cast<uint32_t>(count)];
     const uint32_t b = static_cast<uint32_t>(count) >> shift_;
     uint32_t lo = bucketFirst_[b], hi = bucketFirst_[b + 1];
     // The last entry of the bucket's range that starts at or below the count.
@@ -48,7 +56,7 @@ public:
       else
         hi = mid - 1;
     }
-    return &entries_[static_cast<int>(lo)];
+    return static_cast<int>(lo);
   }
 
 private:
