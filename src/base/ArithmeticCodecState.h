@@ -61,6 +61,12 @@ struct ArithmeticCodecState {
     low = newLow;
   }
 
+  // Count with the range given as a RangeDivisor.
+  template <typename Divisor>
+  uint32_t Count(uint32_t total, const Divisor& range) const {
+    return range.Divide((static_cast<uint32_t>(code) - static_cast<uint32_t>(low) + 1u) * total - 1u);
+  }
+
   // Update with both ends of the symbol scaled in advance by ScaleBound
   // (cumulative and cumulative + occurrence, each in 16 bits, against the
   // total's low 16 bits): a multiplication each instead of a division.
@@ -207,6 +213,32 @@ private:
   const uint32_t* words_;
   uint64_t end_;
   uint64_t position_ = 0;
+};
+
+// The range high - low + 1 as d << shift, d being the range Update left and
+// shift the bits Settle took then (Settle scales the range by exactly 2^n),
+// with the reciprocal of d: it is known before Settle is done, so the
+// division it saves does not wait for Settle. d = 1 settles 16 bits: the
+// range 65536, kept as d = 65536 and shift 0, which the range also starts as.
+class RangeDivisor {
+public:
+  void Set(uint32_t d, int shift) {
+    const bool one = d == 1;
+    reciprocal_ = one ? uint64_t{1} << 48 : ~uint64_t{0} / d + 1;
+    shift_ = one ? 0 : shift;
+  }
+
+  // floor(n / range). With m = ceil(2^64 / d), (x * m) >> 64 exceeds x / d
+  // by x * (m * d - 2^64) / (d * 2^64) < x / 2^64 * (d - 1) / d, less than
+  // 1 / d for x below 2^32, so the floor is that of x / d; and
+  // floor(floor(n / 2^shift) / d) is floor(n / (d << shift)).
+  uint32_t Divide(uint32_t n) const {
+    return static_cast<uint32_t>((static_cast<unsigned __int128>(n >> shift_) * reciprocal_) >> 64);
+  }
+
+private:
+  uint64_t reciprocal_ = uint64_t{1} << 48;
+  int shift_ = 0;
 };
 
 class ZUNOJTCodecDriver;

@@ -15,11 +15,96 @@ T widen32(int32_t v) {
   return static_cast<T>(v);
 }
 
-// Both ends of an entry's count range, scaled for ArithmeticCodecState::UpdateScaled.
-struct SymbolBounds {
-  uint64_t low;
-  uint64_t high;
+// What the symbol loop reads and writes, set up once per packet.
+template <typename T>
+struct SymbolRun {
+  const ZUNOJTProbabilityContext2<T>& context;
+  // Both ends of each entry's count range, scaled for
+  // ArithmeticCodecState::UpdateScaled (apart, so that an entry number
+  // indexes them directly); none when the total's low 16 bits are 0.
+  const uint64_t* lowBounds;
+  const uint64_t* highBounds;
+  uint32_t total;
+  const T* escapes;
+  int escapeCount;
+  T* out;
+  int count;
+  CodeTextWindow bits;
+  ArithmeticCodecState state;
 };
+
+// The symbol loop. Its state is copied into locals so that it stays in CPU
+// registers. Always inlined, so that each caller below compiles it for its
+// own instruction set.
+template <typename T>
+__attribute__((always_inline)) inline void decodeSymbols(SymbolRun<T>& run) {
+  const ZUNOJTProbabilityContext2<T>& context = run.context;
+  const ZUNOJTCntxEntry2<T>* entries = context.GetEntryCount() ? &context.GetEntry(0) : nullptr;
+  const uint64_t* lowBounds = run.lowBounds;
+  const uint64_t* highBounds = run.highBounds;
+  const uint32_t total = run.total;
+  const T* escapes = run.escapes;
+  const int escapeCount = run.escapeCount;
+  T* out = run.out;
+  CodeTextWindow bits = run.bits;
+  ArithmeticCodecState state = run.state;
+  RangeDivisor range;
+  int nextEscape = 0;
+  for (int i = 0; i < run.count; ++i) {
+    const int k = context.FindIndexByCount(static_cast<int>(state.Count(total, range) & 0xFFFFu));
+    if (k < 0 || entries[k].symbol == -2) {
+      JT_CHECK(nextEscape < escapeCount, "more escapes than escape values");
+      out[i] = escapes[nextEscape++];
+    } else {
+      out[i] = entries[k].value;
+    }
+    if (k >= 0) {
+      // A total whose low 16 bits are 0 fails the first symbol's update.
+      JT_CHECK(lowBounds, "context total whose low 16 bits are 0");
+      state.UpdateScaled(lowBounds[k], highBounds[k]);
+      const uint32_t narrowed = static_cast<uint32_t>(state.high) - static_cast<uint32_t>(state.low) + 1u;
+      bool flip;
+      const int n = state.Settle(flip);
+      range.Set(narrowed, n);
+      state.code = static_cast<uint16_t>(((static_cast<uint32_t>(state.code) << n) | bits.Take(n)) ^
+                                         (flip ? 0x8000u : 0u));
+    }
+  }
+}
+
+template <typename T>
+void decodeSymbolsPortable(SymbolRun<T>& run) {
+  decodeSymbols(run);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// With leading-zero counts and shifts of one instruction each (every x86-64
+// processor since 2013), the settling step is several cycles shorter; the
+// choice is made once per packet from what the processor reports.
+template <typename T>
+__attribute__((target("lzcnt,bmi,bmi2"))) void decodeSymbolsBitManipulation(SymbolRun<T>& run) {
+  decodeSymbols(run);
+}
+
+bool hasBitManipulation() {
+  static const bool has =
+      __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  return has;
+}
+
+template <typename T>
+void runSymbols(SymbolRun<T>& run) {
+  if (hasBitManipulation())
+    decodeSymbolsBitManipulation(run);
+  else
+    decodeSymbolsPortable(run);
+}
+#else
+template <typename T>
+void runSymbols(SymbolRun<T>& run) {
+  decodeSymbolsPortable(run);
+}
+#endif
 
 }  // namespace
 
@@ -90,49 +175,36 @@ bool ZUNOJTArithmeticCodec2<T>::Decode(ZUNOJTReader* reader, CDP cdp, int valueC
     }
   }
 
-  // The registers live in locals while decoding so that they stay in CPU
-  // registers. An empty code text still decodes: a single-entry context
-  // needs no bits.
+  // An empty code text still decodes: a single-entry context needs no bits.
   CodeTextWindow bits(words.GetData(), words.GetSize() - 2);
   ArithmeticCodecState state;
   state.code = static_cast<uint16_t>(bits.Take(16));
 
   const uint32_t total = context.GetTotal();
   context.IndexCounts(valueCount);
-  // A total whose low 16 bits are 0 fails the first symbol's update.
   const uint32_t total16 = total & 0xFFFFu;
-  const int entryCount = context.GetEntryCount();
-  std::vector<SymbolBounds> bounds(total16 ? static_cast<size_t>(entryCount) : 0);
-  for (size_t i = 0; i < bounds.size(); ++i) {
+  const size_t scaled = total16 ? static_cast<size_t>(context.GetEntryCount()) : 0;
+  std::vector<uint64_t> bounds(2 * scaled);
+  for (size_t i = 0; i < scaled; ++i) {
     const ZUNOJTCntxEntry2<T>& e = context.GetEntry(static_cast<int>(i));
     const uint32_t c = e.cumulativeCount & 0xFFFFu;
     const uint32_t end = (c + (e.occurrenceCount & 0xFFFFu)) & 0xFFFFu;
-    bounds[i] = {ArithmeticCodecState::ScaleBound(c, total16), ArithmeticCodecState::ScaleBound(end, total16)};
+    bounds[i] = ArithmeticCodecState::ScaleBound(c, total16);
+    bounds[scaled + i] = ArithmeticCodecState::ScaleBound(end, total16);
   }
-  const ZUNOJTCntxEntry2<T>* entries = entryCount ? &context.GetEntry(0) : nullptr;
-  const T* escape = escapes.GetData();
-  const int escapeCount = escapes.GetSize();
-  int nextEscape = 0;
   const int start = values.GetSize();
   values.Resize(start + std::max(valueCount, 0));
-  T* out = values.GetData() + start;
-  for (int i = 0; i < valueCount; ++i) {
-    const int k = context.FindIndexByCount(static_cast<int>(state.Count(total) & 0xFFFFu));
-    if (k < 0 || entries[k].symbol == -2) {
-      JT_CHECK(nextEscape < escapeCount, "more escapes than escape values");
-      out[i] = escape[nextEscape++];
-    } else {
-      out[i] = entries[k].value;
-    }
-    if (k >= 0) {
-      JT_CHECK(total16 != 0, "context total whose low 16 bits are 0");
-      state.UpdateScaled(bounds[static_cast<size_t>(k)].low, bounds[static_cast<size_t>(k)].high);
-      bool flip;
-      const int n = state.Settle(flip);
-      state.code = static_cast<uint16_t>(((static_cast<uint32_t>(state.code) << n) | bits.Take(n)) ^
-                                         (flip ? 0x8000u : 0u));
-    }
-  }
+  SymbolRun<T> run{context,
+                   scaled ? bounds.data() : nullptr,
+                   scaled ? bounds.data() + scaled : nullptr,
+                   total,
+                   escapes.GetData(),
+                   escapes.GetSize(),
+                   values.GetData() + start,
+                   valueCount,
+                   bits,
+                   state};
+  runSymbols(run);
   return !values.IsEmpty();
 }
 
