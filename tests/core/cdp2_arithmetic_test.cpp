@@ -305,3 +305,85 @@ TEST(Arithmetic, RenormaliseMatchesTheStepwiseRule) {
     ASSERT_EQ(s1.next, s2.next) << trial;
   }
 }
+
+// The code text is its words' bits in order, then zeros: the bits of the
+// last word past the length still count, and after the last word come zeros.
+TEST(Arithmetic, BitsPastTheLengthAndPastTheWords) {
+  // Four entries of occurrence 1: each symbol is its 2-bit index.
+  std::vector<Entry> four = {{false, 1, 10}, {false, 1, 20}, {false, 1, 30}, {false, 1, 40}};
+  std::vector<int> symbols = {3, 1, 2, 0, 3, 3, 1, 2, 0, 1, 2, 3, 1, 1, 2, 3};  // 32 bits: one full word
+  std::vector<int> expected;
+  for (int s : symbols) expected.push_back(10 * (s + 1));
+  for (int i = 0; i < 5; ++i) expected.push_back(10);  // zeros after the word: index 0
+  for (int length : {1, 8, 31, 32}) {
+    SCOPED_TRACE(length);
+    ByteWriter w;
+    cdp2w::putHeader(w, static_cast<int>(expected.size()), 3);
+    cdp2w::putCodeText(w, indexBits(symbols, 2), length);
+    w.raw(cdp2w::arithmeticTable(four, 10, 10, 1, 5));
+    auto r = MemReader(w);
+    EXPECT_EQ(ReadInt32CDP2(r.get(), 2, PredictorNone, false).std(), expected);
+    EXPECT_EQ(r->Tell(), w.size());
+  }
+}
+
+// The window reads the words' bits, then zeros, in takes of 0 to 31 bits.
+TEST(Arithmetic, CodeTextWindowTakes) {
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 200; ++trial) {
+    const int count = static_cast<int>(rng() % 5);
+    std::vector<uint32_t> words(static_cast<size_t>(count) + 2, 0);
+    for (int i = 0; i < count; ++i) words[static_cast<size_t>(i)] = rng();
+    auto bitAt = [&](uint64_t p) {
+      return p < 32u * static_cast<uint64_t>(count) ? (words[p / 32] >> (31 - p % 32)) & 1u : 0u;
+    };
+    CodeTextWindow window(words.data(), count);
+    uint64_t at = 0;
+    while (at < 32u * static_cast<uint64_t>(count) + 80) {
+      const int n = static_cast<int>(rng() % 32);
+      uint32_t want = 0;
+      for (int i = 0; i < n; ++i) want = (want << 1) | bitAt(at + static_cast<uint64_t>(i));
+      ASSERT_EQ(window.Take(n), want) << "trial " << trial << " at " << at << " n " << n;
+      at += static_cast<uint64_t>(n);
+    }
+  }
+}
+
+// Narrowing without a division equals the layout's floor(range * bound /
+// total16), and the count's reciprocal division equals dividing by the
+// settled range, on random and extreme registers, bounds and totals.
+TEST(Arithmetic, ScaledNarrowingAndReciprocalCount) {
+  std::mt19937 rng(5);
+  auto pick16 = [&](uint32_t lo) {
+    static const uint32_t edges[] = {0, 1, 2, 0x3FFF, 0x4000, 0x7FFF, 0x8000, 0xFFFE, 0xFFFF};
+    uint32_t v = rng() % 3 ? rng() & 0xFFFFu : edges[rng() % 9];
+    return std::max(v, lo);
+  };
+  for (int trial = 0; trial < 300000; ++trial) {
+    const uint32_t t16 = std::max(1u, pick16(1));
+    const uint32_t c = pick16(0), end = pick16(0);
+    ArithmeticCodecState s;
+    s.low = static_cast<uint16_t>(pick16(0));
+    s.high = static_cast<uint16_t>(std::max<uint32_t>(s.low, pick16(0)));
+    s.code = static_cast<uint16_t>(rng());
+    const uint32_t range = static_cast<uint32_t>(s.high) - s.low + 1u;
+    const uint16_t wantLow = static_cast<uint16_t>(s.low + c * range / t16);
+    const uint16_t wantHigh = static_cast<uint16_t>(s.low + end * range / t16 - 1u);
+    if (wantHigh < wantLow) {
+      EXPECT_THROW(s.UpdateScaled(ArithmeticCodecState::ScaleBound(c, t16), ArithmeticCodecState::ScaleBound(end, t16)),
+                   Zk_Exception);
+      continue;
+    }
+    s.UpdateScaled(ArithmeticCodecState::ScaleBound(c, t16), ArithmeticCodecState::ScaleBound(end, t16));
+    ASSERT_EQ(s.low, wantLow) << trial;
+    ASSERT_EQ(s.high, wantHigh) << trial;
+    const uint32_t narrowed = static_cast<uint32_t>(s.high) - s.low + 1u;
+    bool flip;
+    RangeDivisor divisor;
+    divisor.Set(narrowed, s.Settle(flip));
+    const uint32_t settled = static_cast<uint32_t>(s.high) - s.low + 1u;
+    for (uint32_t n : {0u, 1u, settled - 1u, settled, 0xFFFFFFFFu, static_cast<uint32_t>(rng()),
+                       (0xFFFFFFFFu / settled) * settled, (0xFFFFFFFFu / settled) * settled - 1u})
+      ASSERT_EQ(divisor.Divide(n), n / settled) << trial << " n " << n << " range " << settled;
+  }
+}
