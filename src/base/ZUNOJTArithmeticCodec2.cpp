@@ -48,10 +48,12 @@ __attribute__((always_inline)) inline void decodeSymbols(SymbolRun<T>& run) {
   T* out = run.out;
   CodeTextWindow bits = run.bits;
   ArithmeticCodecState state = run.state;
+  const typename ZUNOJTProbabilityContext2<T>::CountIndex index(context);
+  const int count = run.count;
   RangeDivisor range;
   int nextEscape = 0;
-  for (int i = 0; i < run.count; ++i) {
-    const int k = context.FindIndexByCount(static_cast<int>(state.Count(total, range) & 0xFFFFu));
+  for (int i = 0; i < count; ++i) {
+    const int k = index.Find(static_cast<int>(state.Count(total, range) & 0xFFFFu));
     if (k < 0 || entries[k].symbol == -2) {
       JT_CHECK(nextEscape < escapeCount, "more escapes than escape values");
       out[i] = escapes[nextEscape++];

@@ -38,26 +38,43 @@ public:
     return i < 0 ? nullptr : &entries_[i];
   }
   // The number of that entry, or -1.
-  int FindIndexByCount(int count) const {
-    if (bucketFirst_.empty()) {
-      const ZUNOJTCntxEntry2<T>* e = FindEntryByCountSearch(count);
-      return e ? static_cast<int>(e - entries_.GetData()) : -1;
+  int FindIndexByCount(int count) const { return CountIndex(*this).Find(count); }
+
+  // FindIndexByCount over a copy of the index, for a loop over many counts:
+  // the loop's own stores cannot change the copy, so it stays in registers.
+  class CountIndex {
+  public:
+    explicit CountIndex(const ZUNOJTProbabilityContext2& c)
+        : context_(c), entries_(c.entries_.GetData()),
+          first_(c.bucketFirst_.empty() ? nullptr : c.bucketFirst_.data()), shift_(c.shift_), covered_(c.covered_) {}
+    int Find(int count) const {
+      if (!first_) {
+        const ZUNOJTCntxEntry2<T>* e = context_.FindEntryByCountSearch(count);
+        return e ? static_cast<int>(e - entries_) : -1;
+      }
+      if (static_cast<uint32_t>(count) >= covered_) return -1;
+      // A bucket of one count names its entry.
+      if (shift_ == 0) return first_[static_cast<uint32_t>(count)];
+      const uint32_t b = static_cast<uint32_t>(count) >> shift_;
+      uint32_t lo = first_[b], hi = first_[b + 1];
+      // The last entry of the bucket's range that starts at or below the count.
+      while (lo < hi) {
+        const uint32_t mid = (lo + hi + 1) / 2;
+        if (entries_[mid].cumulativeCount <= static_cast<uint32_t>(count))
+          lo = mid;
+        else
+          hi = mid - 1;
+      }
+      return static_cast<int>(lo);
     }
-    if (static_cast<uint32_t>(count) >= covered_) return -1;
-    // A bucket of one count names its entry.
-    if (shift_ == 0) return bucketFirst_[static_cast<uint32_t>(count)];
-    const uint32_t b = static_cast<uint32_t>(count) >> shift_;
-    uint32_t lo = bucketFirst_[b], hi = bucketFirst_[b + 1];
-    // The last entry of the bucket's range that starts at or below the count.
-    while (lo < hi) {
-      const uint32_t mid = (lo + hi + 1) / 2;
-      if (entries_[static_cast<int>(mid)].cumulativeCount <= static_cast<uint32_t>(count))
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    return static_cast<int>(lo);
-  }
+
+  private:
+    const ZUNOJTProbabilityContext2& context_;
+    const ZUNOJTCntxEntry2<T>* entries_;
+    const uint16_t* first_;  // null while not indexed
+    uint32_t shift_;
+    uint32_t covered_;
+  };
 
 private:
   ZUNODynamicArray<ZUNOJTCntxEntry2<T>> entries_;
