@@ -70,13 +70,19 @@ void ZUNOJTProbabilityContext2<T>::IndexCounts(int lookups) {
   while ((static_cast<uint64_t>(covered_) >> shift_) > wanted) ++shift_;
   const uint32_t buckets = ((covered_ - 1) >> shift_) + 1;
   bucketFirst_.resize(static_cast<size_t>(buckets) + 1);
-  uint32_t i = 0;
-  for (uint32_t b = 0; b < buckets; ++b) {
-    const uint32_t first = b << shift_;
-    while (i + 1 < static_cast<uint32_t>(n) && entries_[static_cast<int>(i + 1)].cumulativeCount <= first) ++i;
-    bucketFirst_[b] = static_cast<uint16_t>(i);
+  // Entry i names the buckets whose first count lies in [cumulative_i,
+  // cumulative_i+1) (none when it occurs 0 times); the last entry the rest.
+  uint16_t* first = bucketFirst_.data();
+  uint32_t b = 0;
+  for (int i = 0; i + 1 < n && b < buckets; ++i) {
+    const uint64_t next = entries_[i + 1].cumulativeCount;
+    const uint32_t until = static_cast<uint32_t>(std::min<uint64_t>(buckets, (next + (uint64_t{1} << shift_) - 1) >> shift_));
+    if (until > b) {
+      std::fill(first + b, first + until, static_cast<uint16_t>(i));
+      b = until;
+    }
   }
-  bucketFirst_[buckets] = static_cast<uint16_t>(n - 1);
+  std::fill(first + b, first + buckets + 1, static_cast<uint16_t>(n - 1));
 }
 
 template class ZUNOJTProbabilityContext2<int>;
