@@ -4,6 +4,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#endif
+
 #include "ArithmeticCodecState.h"
 #include "CodeTextBitBuffer.h"
 #include "ZUNOJTReader.h"
@@ -89,8 +93,12 @@ __attribute__((target("lzcnt,bmi,bmi2"))) void decodeSymbolsBitManipulation(Symb
 }
 
 bool hasBitManipulation() {
-  static const bool has =
-      __builtin_cpu_supports("lzcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+  static const bool has = [] {
+    unsigned a, b, c, d;
+    if (!__get_cpuid(0x80000001u, &a, &b, &c, &d) || !(c & (1u << 5))) return false;  // lzcnt
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & (1u << 3)) != 0 && (b & (1u << 8)) != 0;  // bmi, bmi2
+  }();
   return has;
 }
 
