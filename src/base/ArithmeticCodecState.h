@@ -12,8 +12,8 @@ struct ArithmeticCodecState {
   uint32_t bitBuffer = 0;  // current code word, consumed from the top
   int32_t bitsLeft = 0;
 
-  // Starts on the first code word. bitsLeft is 16 for version 1 and the
-  // word's valid bits minus 16 for version 2.
+  // Starts on the first code word; bitsLeft is the bits of it still to come
+  // after code (16 for the full words of version 1).
   void Start(uint32_t firstWord, int32_t startBitsLeft) {
     code = static_cast<uint16_t>(firstWord >> 16);
     bitBuffer = firstWord << 16;
@@ -25,9 +25,7 @@ struct ArithmeticCodecState {
   // The count to look up for a context of the given total (low 16 bits are used).
   uint32_t Count(uint32_t total) const {
     uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
-    // (code - low + 1) * total - 1 in 32 bits, as two products that need not
-    // wait for each other.
-    return (static_cast<uint32_t>(code) * total - static_cast<uint32_t>(low) * total + (total - 1u)) / range;
+    return ((static_cast<uint32_t>(code) - static_cast<uint32_t>(low) + 1u) * total - 1u) / range;
   }
 
   // Narrows the range to the symbol [cumulative, cumulative + occurrence) of a
@@ -42,20 +40,6 @@ struct ArithmeticCodecState {
     uint32_t end = (c + (occurrence & 0xFFFFu)) & 0xFFFFu;
     uint16_t newHigh = static_cast<uint16_t>(low + (end * range) / t16 - 1u);
     uint16_t newLow = static_cast<uint16_t>(low + (c * range) / t16);
-    JT_CHECK(newHigh >= newLow, "empty decoder range");
-    high = newHigh;
-    low = newLow;
-  }
-
-  // Update for a total whose low 16 bits (nonzero) the divisor holds; the
-  // same results without a hardware division.
-  template <typename Divisor>
-  void Update(uint32_t cumulative, uint32_t occurrence, const Divisor& byTotal) {
-    uint32_t range = static_cast<uint32_t>(high) - static_cast<uint32_t>(low) + 1u;
-    uint32_t c = cumulative & 0xFFFFu;
-    uint32_t end = (c + (occurrence & 0xFFFFu)) & 0xFFFFu;
-    uint16_t newHigh = static_cast<uint16_t>(low + byTotal.Divide(end * range) - 1u);
-    uint16_t newLow = static_cast<uint16_t>(low + byTotal.Divide(c * range));
     JT_CHECK(newHigh >= newLow, "empty decoder range");
     high = newHigh;
     low = newLow;
@@ -172,21 +156,6 @@ struct ArithmeticCodecState {
     }
     code = static_cast<uint16_t>(c);
   }
-};
-
-// Exact division of 32-bit values by a fixed d in 1 .. 65535 as one multiply:
-// with m = ceil(2^64 / d), (n * m) >> 64 exceeds n / d by less than
-// n / 2^64 < 2^-32, which is below 1 / d, so the floor is unchanged.
-class FixedDivisor16 {
-public:
-  explicit FixedDivisor16(uint32_t d) : d_(d), m_(d > 1 ? ~uint64_t{0} / d + 1 : 0) {}
-  uint32_t Divide(uint32_t n) const {
-    return d_ > 1 ? static_cast<uint32_t>((static_cast<unsigned __int128>(n) * m_) >> 64) : n;
-  }
-
-private:
-  uint32_t d_;
-  uint64_t m_;
 };
 
 // The code text of a version-2 packet as one run of bits, most significant
