@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "JTMemory.h"
 #include "ZUNOJTCodecFailure.h"
 #include "ZUNOJTReader.h"
 
@@ -79,10 +78,12 @@ void ReadCodeText(ZUNOJTReader* reader, int& length, ZUNODynamicArray<uint32_t>&
 
 uint32_t jt::ByteFedBits::Read(int n) {
   while (bits_.GetAvailableBitCount() < n) {
-    unsigned char* byte = reader_->ReadBytes(1);
-    JT_CHECK(byte, "bit field runs past the reader");
-    bits_.AppendBytes(byte, 1);
-    JTMemoryFree(byte);
+    if (reader_->GetRemaining() == 0) {
+      reader_->ReadByte();  // marks the reader's overrun, as the read past its end it is
+      JT_CHECK(false, "bit field runs past the reader");
+    }
+    const unsigned char byte = reader_->ReadByte();
+    bits_.AppendBytes(&byte, 1);
   }
   return bits_.ReadBits(n);
 }

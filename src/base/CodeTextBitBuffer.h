@@ -101,7 +101,7 @@ inline uint64_t CodeTextBitBuffer::ReadBits64(int n) {
 }
 
 namespace jt {
-// Bit-packed fields taken from a reader one byte at a time (ReadBytes of 1)
+// Bit-packed fields taken from a reader one byte at a time (ReadByte)
 // whenever the next field needs more bits than are buffered. The bits left
 // in the last byte are dropped with the object, so the next field of the
 // reader starts on a byte boundary. A reader that runs dry throws.
