@@ -57,14 +57,16 @@ __attribute__((always_inline)) inline void decodeSymbols(SymbolRun<T>& run) {
   RangeDivisor range;
   int nextEscape = 0;
   for (int i = 0; i < count; ++i) {
-    const int k = index.Find(static_cast<int>(state.Count(total, range) & 0xFFFFu));
-    if (k < 0 || entries[k].symbol == -2) {
+    // Unsigned, so that indexing needs no sign extension; none is ~0.
+    const uint32_t k = static_cast<uint32_t>(index.Find(static_cast<int>(state.Count(total, range) & 0xFFFFu)));
+    const bool found = k != ~0u;
+    if (!found || entries[k].symbol == -2) {
       JT_CHECK(nextEscape < escapeCount, "more escapes than escape values");
       out[i] = escapes[nextEscape++];
     } else {
       out[i] = entries[k].value;
     }
-    if (k >= 0) {
+    if (found) {
       // A total whose low 16 bits are 0 fails the first symbol's update.
       JT_CHECK(lowBounds, "context total whose low 16 bits are 0");
       state.UpdateScaled(lowBounds[k], highBounds[k]);
