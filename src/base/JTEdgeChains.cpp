@@ -11,25 +11,33 @@ namespace {
 // used edges, so each lookup is a binary search and the skipping is paid once.
 class EndIndex {
 public:
+  // Entry i packs (end << 32) | edge, so the order of the packed values is
+  // that of the pairs; ends already in order (the second ends of sorted
+  // keys) need no sort.
   explicit EndIndex(const std::vector<uint32_t>& ends) : entries_(ends.size()), cursor_(ends.size()) {
-    for (size_t i = 0; i < ends.size(); ++i) entries_[i] = {ends[i], static_cast<uint32_t>(i)};
-    std::sort(entries_.begin(), entries_.end());  // by end, then by position in the key list
-    for (size_t i = 0; i < cursor_.size(); ++i) cursor_[i] = i;
+    bool sorted = true;
+    for (size_t i = 0; i < ends.size(); ++i) {
+      entries_[i] = (uint64_t{ends[i]} << 32) | i;
+      if (i > 0 && ends[i] < ends[i - 1]) sorted = false;
+    }
+    if (!sorted) std::sort(entries_.begin(), entries_.end());
+    for (size_t i = 0; i < cursor_.size(); ++i) cursor_[i] = static_cast<uint32_t>(i);
   }
   // The earliest unused edge with this end; -1 for none.
   int64_t Find(uint32_t end, const std::vector<char>& used) {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(end, uint32_t{0}));
-    if (it == entries_.end() || it->first != end) return -1;
-    size_t& cursor = cursor_[static_cast<size_t>(it - entries_.begin())];
-    while (cursor < entries_.size() && entries_[cursor].first == end && used[entries_[cursor].second]) ++cursor;
-    return cursor < entries_.size() && entries_[cursor].first == end ? int64_t{entries_[cursor].second} : -1;
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), uint64_t{end} << 32);
+    if (it == entries_.end() || EndAt(static_cast<size_t>(it - entries_.begin())) != end) return -1;
+    uint32_t& cursor = cursor_[static_cast<size_t>(it - entries_.begin())];
+    while (cursor < entries_.size() && EndAt(cursor) == end && used[EdgeAt(cursor)]) ++cursor;
+    return cursor < entries_.size() && EndAt(cursor) == end ? int64_t{EdgeAt(cursor)} : -1;
   }
   // The end and edge at position p of the order.
-  const std::pair<uint32_t, uint32_t>& At(size_t p) const { return entries_[p]; }
+  uint32_t EndAt(size_t p) const { return static_cast<uint32_t>(entries_[p] >> 32); }
+  uint32_t EdgeAt(size_t p) const { return static_cast<uint32_t>(entries_[p]); }
 
 private:
-  std::vector<std::pair<uint32_t, uint32_t>> entries_;  // (end, edge)
-  std::vector<size_t> cursor_;                         // per run start
+  std::vector<uint64_t> entries_;  // (end << 32) | edge
+  std::vector<uint32_t> cursor_;   // per run start
 };
 }  // namespace
 
@@ -43,9 +51,9 @@ void ChainEdges(const ZUNODynamicArray<uint64_t>& keys, std::vector<std::vector<
   EndIndex byFirst(first), bySecond(second);
   std::vector<char> used(n, 0);
   for (size_t smallest = 0;;) {
-    while (smallest < n && used[bySecond.At(smallest).second]) ++smallest;
+    while (smallest < n && used[bySecond.EdgeAt(smallest)]) ++smallest;
     if (smallest == n) break;
-    const uint32_t start = bySecond.At(smallest).first;
+    const uint32_t start = bySecond.EndAt(smallest);
     std::vector<uint32_t> line{start};
     for (uint32_t at = start;;) {
       uint32_t next;
