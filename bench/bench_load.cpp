@@ -304,7 +304,8 @@ int64_t HeldBytes() {
 // Bytes of the decoded arrays of every shape LOD the model holds (each once):
 // vertex coordinates, normals, colours, texture coordinates and raw records
 // as floats, index lists and primitive lists, and one index per polygon
-// corner of a decoded mesh.
+// corner of a decoded mesh or, once its output is prepared, per triangle
+// corner of its faces.
 int64_t DecodedBytes(ZUNOJTDocument& doc) {
   ZUNOJTDataDoc* model = doc.GetJTDoc();
   if (!model) return 0;
@@ -321,6 +322,7 @@ int64_t DecodedBytes(ZUNOJTDocument& doc) {
                            lod->GetPrimitiveListIndices().GetSize()};
       if (const ZUNOJTDualVFMesh* mesh = lod->GetMesh())
         for (int v = 0; v < mesh->numVts(); ++v) bytes += 4 * int64_t{mesh->valence(v)};
+      bytes += 4 * lod->PreparedIndexCount();
     }
   }
   return bytes;

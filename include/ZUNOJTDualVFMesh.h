@@ -21,6 +21,7 @@
 // attributes of such positions live in side tables.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "JTMemory.h"
@@ -48,7 +49,7 @@ public:
     return static_cast<int>((m * 0x0101010101010101ull) >> 56);
   }
 
-  ZUNOJTDualVFMesh() = default;
+  ZUNOJTDualVFMesh();
   ZUNOJTDualVFMesh(const ZUNOJTDualVFMesh&) = delete;
   ZUNOJTDualVFMesh& operator=(const ZUNOJTDualVFMesh&) = delete;
   ~ZUNOJTDualVFMesh();
@@ -175,6 +176,37 @@ public:
   // records live only during the call.
   void GetEdges(ZUNODynamicArray<ZUNODynamicArray<uint64_t>>& edges);
 
+  // The face output of every group made ahead, over the coordinates of the
+  // time it was made: what GetFaceTrianlges computes, kept as each group's
+  // points (position and attribute), its triangles (3 x point per corner),
+  // the position its colour comes from and its polygons. Serving a group
+  // then only gathers the points' coordinates, normals and texture
+  // coordinates, so it can be made on another thread and the mesh freed.
+  struct PreparedGroups {
+    struct Group {
+      std::vector<int32_t> pointPosition, pointAttr;
+      std::vector<int> indices;
+      int colourPosition = -1;
+      int firstPolygon = -1;
+      int polygons = 0;
+    };
+    std::vector<Group> groups;
+    int positions = 0;    // positions of the mesh
+    int64_t covered = 0;  // positions with coordinates when made
+    int64_t HeldBytes() const;
+  };
+  // Makes out (std::bad_alloc leaves it unspecified).
+  void PrepareGroups(const ZUNODynamicArray<float>& coords, PreparedGroups& out) const;
+  // What GetFaceTrianlges gives for group g, from the prepared groups: the
+  // same output while as many positions have coordinates as when they were
+  // made; with another count the group gives its colour and empty arrays.
+  static void ServePreparedGroup(const PreparedGroups& prepared, int g,
+                                 ZUNODefaultVisualizationPointsArrayHandle& points,
+                                 ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                 ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                 std::vector<float>& texCoords, ZUNODynamicArray<float>& colour, const double& scale,
+                                 const VertexArrays* lod);
+
   // Bytes of the arrays the mesh holds (their capacities), for benchmarks.
   int64_t HeldBytes() const;
 
@@ -182,6 +214,22 @@ private:
   // Group-boundary records of the positions, alive only during GetEdges.
   struct EdgeRecords;
   void ProcessEdgesAtVertices(EdgeRecords& records) const;
+  // Output points and scratch of the group being built.
+  struct CornerScratch;
+  // Builds group g (a group number in range): its points, as position and
+  // attribute, into s and 3 x point per triangle corner into indices; the
+  // point count.
+  void buildGroup(int g, const ZUNODynamicArray<float>& coords, CornerScratch& s, std::vector<int32_t>& pointPosition,
+                  std::vector<int32_t>& pointAttr, std::vector<int>& indices) const;
+  // The host arrays of one group from its points and triangle indices (the
+  // index list is handed to the definition when not empty); every point's
+  // position has coordinates.
+  static void EmitGroup(const std::vector<int32_t>& pointPosition, const std::vector<int32_t>& pointAttr,
+                        std::unique_ptr<ZUNODynamicArray<int>>& indices,
+                        ZUNODefaultVisualizationPointsArrayHandle& points,
+                        ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                        ZUNODefaultVisualizationTessellationArrayHandle& tessellation, std::vector<float>& texCoords,
+                        const double& scale, const VertexArrays& lod);
   bool appendFace(int degree, int numAttrs, uint64_t bits, const ZUNOJTBitVec* vec);
   int slotCount(const std::vector<uint32_t>& start, int i) const {
     return static_cast<int>(start[static_cast<size_t>(i) + 1] - start[static_cast<size_t>(i)]);
@@ -216,6 +264,8 @@ private:
   int normalsResolved_ = 0;
   // Every slot attribute, once written out by freezeSlotAttrs (rare).
   std::vector<int32_t> slotAttrs_;
+  // Reused by the face output from one group to the next.
+  std::unique_ptr<CornerScratch> scratch_;
   int numVts_ = 0;
   int numFaces_ = 0;
 };

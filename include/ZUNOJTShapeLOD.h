@@ -111,8 +111,20 @@ public:
   unsigned char GetColorBinding() const { return colorBinding_; }
 
   ZUNOJTDualVFMesh* GetMesh() const { return mesh_.get(); }
-  // Deletes the decoded mesh (the LOD then reports no mesh faces).
+  // Deletes the decoded mesh and its prepared output (the LOD then reports
+  // no mesh faces).
   void ReleaseMesh();
+  // Makes the face and edge output of the decoded mesh ahead, so that the
+  // thread that decoded it does that work, and frees the mesh: the face,
+  // facet colour and edge calls then give what the mesh would have given
+  // (faces over the coordinates as they are when served, as long as as many
+  // positions have coordinates as now). False, with the mesh kept, when
+  // there is no mesh or no memory for the output.
+  bool PrepareOutput();
+  // A decoded mesh or its prepared output: faces are mesh groups.
+  bool HasMeshFaces() const { return mesh_ || prepared_; }
+  // Triangle corners of the prepared faces (for benchmarks).
+  int64_t PreparedIndexCount() const;
 
   // ---- One segment named by several shapes ----
   // True when serving it changes the LOD: face or edge output releases the
@@ -189,6 +201,9 @@ private:
                         ZUNODefaultVisualizationNormalsArrayHandle& normals,
                         ZUNODefaultVisualizationTessellationArrayHandle& tessellation, std::vector<float>& texCoords,
                         ZUNODynamicArray<float>& colours, const double& scale);
+  // GetEdgesData from the prepared output.
+  void GetPreparedEdges(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
+                        ZUNODynamicArray<int>& indices) const;
   int ReadVersion(ZUNOJTReader* reader) const;
   void SetVertexBytes(unsigned char* bytes, int64_t size);
   int InflateIntoArray(const unsigned char* in, unsigned long n, uint64_t expected, uint64_t capacity, int keep,
@@ -216,6 +231,8 @@ private:
   int64_t normalBytesSize_ = 0;
   ZUNOJTReader* reader_ = nullptr;
   std::unique_ptr<ZUNOJTDualVFMesh> mesh_;
+  struct PreparedOutput;
+  std::unique_ptr<PreparedOutput> prepared_;
   bool bytesMode_;
   bool rawBytes_ = false;
   ZUNODynamicArray<float> textureCoords_;

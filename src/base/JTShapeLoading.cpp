@@ -56,6 +56,12 @@ ZUNOJTShapeLODHandle ShapeLODForAnotherShape(const ZUNOJTShapeLODHandle& lod) {
   }
 }
 
+// The face and edge output of a decoded mesh is made where it was decoded
+// (on a worker, off the calling thread, which only hands the arrays over).
+void PrepareOutput(const ZUNOJTShapeLODHandle& lod) {
+  if (lod.IsValid()) lod->PrepareOutput();
+}
+
 // A read-ahead segment decoded on a worker: its shape LOD, and what the
 // decode reported, for the calling thread to fire when the load reaches it.
 struct DecodeJob {
@@ -126,6 +132,7 @@ private:
       _GUID segment;
       ZUNOJTTools::ReadSegHeader(job.memory, type, length, segment);
       job.lod = steps_.readShape(job.guid, job.memory);
+      PrepareOutput(job.lod);
     } catch (const std::bad_alloc&) {
       job.lod = ZUNOJTShapeLODHandle();
       ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
@@ -339,6 +346,7 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
         _GUID segment;
         ZUNOJTTools::ReadSegHeader(memory.get(), type, length, segment);
         lod = steps.readShape(guid, memory.get());
+        PrepareOutput(lod);
       }
       decoded.Insert(guid, lod);
       if (lod.IsValid()) lods.Add(lod);

@@ -33,6 +33,14 @@
 #include "ZUNOJTResultCodes.h"
 #include "ZUNOJTTools.h"
 
+// The mesh's face output made ahead, and its group-boundary edges chained:
+// per group its first chain, per chain its first vertex (one more entry
+// each, closing the last).
+struct ZUNOJTShapeLOD::PreparedOutput {
+  ZUNOJTDualVFMesh::PreparedGroups faces;
+  std::vector<uint32_t> groupChains{0}, chainStart{0}, vertices;
+};
+
 ZUNOJTShapeLOD::ZUNOJTShapeLOD(const _GUID& objectType, bool bytesMode)
     : ZUNOJTSegment(0, AllOnesGuid()),
       objectType_(objectType),
@@ -125,10 +133,48 @@ void ZUNOJTShapeLOD::SetNormalBytes(unsigned char* bytes, int64_t size) {
   normalBytesSize_ = bytes ? size : 0;
 }
 
-void ZUNOJTShapeLOD::ReleaseMesh() { mesh_.reset(); }
+void ZUNOJTShapeLOD::ReleaseMesh() {
+  mesh_.reset();
+  prepared_.reset();
+}
+
+bool ZUNOJTShapeLOD::PrepareOutput() {
+  if (!mesh_ || prepared_) return false;
+  try {
+    std::unique_ptr<PreparedOutput> out(new PreparedOutput);
+    mesh_->PrepareGroups(vertexCoords_, out->faces);
+    ZUNODynamicArray<ZUNODynamicArray<uint64_t>> groups;
+    mesh_->GetEdges(groups);
+    out->groupChains.reserve(static_cast<size_t>(groups.GetSize()) + 1);
+    std::vector<std::vector<uint32_t>> chains;
+    for (const ZUNODynamicArray<uint64_t>& group : groups) {
+      chains.clear();
+      if (!group.IsEmpty()) jt::ChainEdges(group, chains);
+      for (const std::vector<uint32_t>& chain : chains) {
+        out->vertices.insert(out->vertices.end(), chain.begin(), chain.end());
+        out->chainStart.push_back(static_cast<uint32_t>(out->vertices.size()));
+      }
+      out->groupChains.push_back(static_cast<uint32_t>(out->chainStart.size() - 1));
+    }
+    out->vertices.shrink_to_fit();
+    out->chainStart.shrink_to_fit();
+    prepared_ = std::move(out);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  mesh_.reset();
+  return true;
+}
+
+int64_t ZUNOJTShapeLOD::PreparedIndexCount() const {
+  int64_t n = 0;
+  if (prepared_)
+    for (const auto& group : prepared_->faces.groups) n += static_cast<int64_t>(group.indices.size());
+  return n;
+}
 
 bool ZUNOJTShapeLOD::IsChangedByOutput() const {
-  return mesh_ || !primitiveList_.IsEmpty() || !rawVertexData_.IsEmpty() || !vertexCoords_.IsEmpty() ||
+  return mesh_ || prepared_ || !primitiveList_.IsEmpty() || !rawVertexData_.IsEmpty() || !vertexCoords_.IsEmpty() ||
          !vertexNormals_.IsEmpty() || !vertexColors_.IsEmpty() || !vertexIndexList_.IsEmpty();
 }
 
@@ -146,6 +192,7 @@ ZUNOJTShapeLOD* ZUNOJTShapeLOD::CopyForAnotherShape() const {
   copy->SetVertexBytes(CopyBytes(vertexBytes_, vertexBytesSize_), vertexBytesSize_);
   copy->SetNormalBytes(CopyBytes(normalBytes_, normalBytesSize_), normalBytesSize_);
   if (mesh_) copy->mesh_.reset(mesh_->Clone());
+  if (prepared_) copy->prepared_.reset(new PreparedOutput(*prepared_));
   return copy.release();
 }
 
@@ -834,7 +881,7 @@ void ZUNOJTShapeLOD::lossyVertexDataBytes(ZUNOJTReader* reader) {
 
 void ZUNOJTShapeLOD::GetMeshData(ZUNOJTIxoTriStripsHandle& mesh) {
   if (IsPolylineSet()) return;
-  mesh = ZUNOJTIxoTriStripsHandle(new ZUNOJTIxoTriStrips(ZUNOJTShapeLODHandle(this), mesh_ == nullptr));
+  mesh = ZUNOJTIxoTriStripsHandle(new ZUNOJTIxoTriStrips(ZUNOJTShapeLODHandle(this), !HasMeshFaces()));
 }
 
 // ---- Faces for the host ----
@@ -867,6 +914,7 @@ int ZUNOJTShapeLOD::GetFaceCount() {
   if (!primitiveList_.IsEmpty())
     return jt::GetSwitches().mergeTriStrips && !bytesMode_ ? 1 : primitiveList_.GetSize() - 1;
   if (mesh_) return mesh_->GetFaceCount();
+  if (prepared_) return static_cast<int>(prepared_->faces.groups.size());
   return 0;
 }
 
@@ -875,7 +923,7 @@ void ZUNOJTShapeLOD::GetFaceMeshData(int face, ZUNODefaultVisualizationPointsArr
                                      ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
                                      std::vector<float>& texCoords, ZUNODynamicArray<float>& colours,
                                      const double& scale) {
-  if (mesh_)
+  if (HasMeshFaces())
     GetFaceTrianlges(face, points, normals, tessellation, texCoords, colours, scale);
   else
     GetFaceTriStrips(face, points, normals, tessellation, colours, scale);
@@ -1005,21 +1053,37 @@ void ZUNOJTShapeLOD::GetFaceTrianlges(int face, ZUNODefaultVisualizationPointsAr
                                       ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
                                       std::vector<float>& texCoords, ZUNODynamicArray<float>& colours,
                                       const double& scale) {
-  if (!mesh_) return;
+  if (!HasMeshFaces()) return;
   const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
-  mesh_->GetFaceTrianlges(face, points, normals, tessellation, texCoords, colours, scale, &arrays);
+  if (mesh_)
+    mesh_->GetFaceTrianlges(face, points, normals, tessellation, texCoords, colours, scale, &arrays);
+  else
+    ZUNOJTDualVFMesh::ServePreparedGroup(prepared_->faces, face, points, normals, tessellation, texCoords, colours,
+                                         scale, &arrays);
   // Edges will not be asked for: the mesh goes once its last group is out.
   const ZUNOOption* edges = ZUNOJTOptions::_pImportEdges;
-  if (edges && !ZUNOOptionUtils::GetBoolValue(edges) && face == mesh_->GetFaceCount() - 1) ReleaseMesh();
+  if (edges && !ZUNOOptionUtils::GetBoolValue(edges) && face == GetFaceCount() - 1) ReleaseMesh();
 }
 
 void ZUNOJTShapeLOD::GetFacetColor(int face, ZUNODynamicArray<float>& colour) {
-  if (!mesh_) return;
   const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
-  mesh_->GetFacetColor(face, colour, &arrays);
+  if (mesh_) {
+    mesh_->GetFacetColor(face, colour, &arrays);
+  } else if (prepared_ && !vertexColors_.IsEmpty() && face >= 0 &&
+             static_cast<size_t>(face) < prepared_->faces.groups.size()) {
+    const auto& group = prepared_->faces.groups[static_cast<size_t>(face)];
+    if (group.polygons > 0)
+      if (const float* c = Floats(vertexColors_, 3 * int64_t{group.firstPolygon}, 3))
+        for (int i = 0; i < 3; ++i) colour.Add(c[i]);
+  }
 }
 
-int ZUNOJTShapeLOD::GetNumberOfFaceFacets(int face) { return mesh_ ? mesh_->GetNumberOfFaceFacets(face) : -1; }
+int ZUNOJTShapeLOD::GetNumberOfFaceFacets(int face) {
+  if (mesh_) return mesh_->GetNumberOfFaceFacets(face);
+  if (!prepared_) return -1;
+  const auto& groups = prepared_->faces.groups;
+  return face >= 0 && static_cast<size_t>(face) < groups.size() ? groups[static_cast<size_t>(face)].polygons : -1;
+}
 
 void ZUNOJTShapeLOD::GetTextureCoordinates(ZUNODynamicArray<float>& out) {
   if (&out != &textureCoords_) out = textureCoords_;
@@ -1027,6 +1091,11 @@ void ZUNOJTShapeLOD::GetTextureCoordinates(ZUNODynamicArray<float>& out) {
 
 void ZUNOJTShapeLOD::GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
                                   ZUNODynamicArray<int>& indices) {
+  if (prepared_) {
+    GetPreparedEdges(polylines, indices);
+    ReleaseMesh();
+    return;
+  }
   ZUNOJTDualVFMesh* mesh = GetMesh();
   if (!mesh) return;
   ZUNODynamicArray<ZUNODynamicArray<uint64_t>> groups;
@@ -1055,6 +1124,31 @@ void ZUNOJTShapeLOD::GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPoint
   }
   // Edges are taken once: the mesh goes with them.
   ReleaseMesh();
+}
+
+void ZUNOJTShapeLOD::GetPreparedEdges(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
+                                      ZUNODynamicArray<int>& indices) const {
+  const PreparedOutput& p = *prepared_;
+  const int64_t count = static_cast<int64_t>(p.groupChains.size()) - 1;
+  polylines.Reserve(Bounded(polylines.GetSize() + 3 * count, INT_MAX));
+  indices.Reserve(Bounded(indices.GetSize() + count, INT_MAX));
+  for (int64_t g = 0; g < count; ++g) {
+    indices.Add(polylines.GetSize());
+    for (uint32_t c = p.groupChains[static_cast<size_t>(g)]; c < p.groupChains[static_cast<size_t>(g) + 1]; ++c) {
+      const uint32_t* begin = p.vertices.data() + p.chainStart[c];
+      const uint32_t* end = p.vertices.data() + p.chainStart[c + 1];
+      // As GetEdgesData: vertices without coordinates are left out, and a
+      // polyline of fewer than two points is dropped.
+      int inside = 0;
+      for (const uint32_t* v = begin; v != end; ++v)
+        if (Floats(vertexCoords_, 3 * int64_t{*v}, 3)) ++inside;
+      if (inside < 2) continue;
+      ZUNODefaultVisualizationPointsArrayHandle line(new ZUNODefaultVisualizationPointsArray(inside));
+      for (const uint32_t* v = begin; v != end; ++v)
+        if (const float* xyz = Floats(vertexCoords_, 3 * int64_t{*v}, 3)) line->AddPoint(xyz);
+      polylines.Add(line);
+    }
+  }
 }
 
 void ZUNOJTShapeLOD::DumpSTLFile(ZUNOString& name) {

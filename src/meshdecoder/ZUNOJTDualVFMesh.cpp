@@ -35,7 +35,31 @@ uint64_t lowBits(const ZUNOJTBitVec& vec) {
 }
 }  // namespace
 
-ZUNOJTDualVFMesh::~ZUNOJTDualVFMesh() = default;
+// Output points of the positions while a group is built: per position, the
+// last point made for it, its attribute, and whether its points carry more
+// than one attribute. Indexed by position; an entry belongs to the group
+// being built when its stamp is the current one, so one array serves every
+// group without being cleared.
+struct ZUNOJTDualVFMesh::CornerScratch {
+  struct Entry {
+    uint32_t stamp = 0;
+    int32_t point = -1;
+    int32_t attr = -1;
+    int32_t mixed = 0;
+  };
+  std::vector<Entry> entries;
+  uint32_t stamp = 0;
+  std::vector<int32_t> pointPosition, pointAttr, corners;
+
+  // Starts a group over positions 0 .. positions - 1.
+  void Begin(int positions) {
+    if (entries.size() < static_cast<size_t>(positions)) entries.resize(static_cast<size_t>(positions));
+    if (++stamp == 0) {
+      for (Entry& e : entries) e.stamp = 0;
+      stamp = 1;
+    }
+  }
+};
 
 bool ZUNOJTDualVFMesh::clear() {
   release(vtxGroup_);
@@ -55,6 +79,7 @@ bool ZUNOJTDualVFMesh::clear() {
   attrStart_.shrink_to_fit();
   groupFacets_ = ZUNODynamicArray<ZUNODynamicArray<int>>();
   normalsResolved_ = 0;
+  scratch_.reset();
   numVts_ = 0;
   numFaces_ = 0;
   return true;
@@ -120,6 +145,9 @@ int64_t ZUNOJTDualVFMesh::HeldBytes() const {
   for (const ZUNOJTBitVec& b : bigMasks_) n += static_cast<size_t>(b.size());
   for (const auto& a : bigSlotAttrs_) n += heldBytes(a);
   for (const auto& g : groupFacets_) n += static_cast<size_t>(g.GetCapacity()) * sizeof(int);
+  if (scratch_)
+    n += heldBytes(scratch_->entries) + heldBytes(scratch_->pointPosition) + heldBytes(scratch_->pointAttr) +
+         heldBytes(scratch_->corners);
   return static_cast<int64_t>(n);
 }
 
@@ -308,56 +336,73 @@ const float* Floats(const ZUNODynamicArray<float>& a, int64_t i, int n) {
   return i >= 0 && i + n <= a.GetSize() ? a.GetData() + i : nullptr;
 }
 
-// Output points of one position while a face is built: the last point made
-// for it, its attribute, and whether its points carry more than one
-// attribute. Open addressing over non-negative position keys, at most half
-// full.
-class CornerMap {
-public:
-  struct Entry {
-    int position = -1;  // -1: free slot
-    int point = -1;
-    int attr = -1;
-    bool mixed = false;
-  };
-  explicit CornerMap(int expected) { rehash(capacityFor(expected)); }
-  // The entry of position f, made empty (point -1) when absent.
-  Entry& at(int f) {
-    if (2 * (used_ + 1) > static_cast<int64_t>(slots_.size())) rehash(2 * slots_.size());
-    Entry* e = find(f);
-    if (e->position < 0) {
-      e->position = f;
-      ++used_;
-    }
-    return *e;
-  }
-
-private:
-  static size_t capacityFor(int expected) {
-    size_t c = 16;
-    while (c < 2 * static_cast<size_t>(expected > 0 ? expected : 0)) c *= 2;
-    return c;
-  }
-  Entry* find(int f) {
-    const size_t mask = slots_.size() - 1;
-    size_t i = (static_cast<uint32_t>(f) * 0x9E3779B1u) & mask;
-    while (slots_[i].position >= 0 && slots_[i].position != f) i = (i + 1) & mask;
-    return &slots_[i];
-  }
-  void rehash(size_t capacity) {
-    std::vector<Entry> old;
-    old.swap(slots_);
-    slots_.assign(capacity, Entry());
-    for (const Entry& e : old)
-      if (e.position >= 0) *find(e.position) = e;
-  }
-  std::vector<Entry> slots_;
-  int64_t used_ = 0;
-};
 }  // namespace
+
+
+ZUNOJTDualVFMesh::ZUNOJTDualVFMesh() = default;
+ZUNOJTDualVFMesh::~ZUNOJTDualVFMesh() = default;
 
 int ZUNOJTDualVFMesh::GetNumberOfFaceFacets(int g) const {
   return g >= 0 && g < groupFacets_.GetSize() ? groupFacets_[g].GetSize() : -1;
+}
+
+void ZUNOJTDualVFMesh::buildGroup(int g, const ZUNODynamicArray<float>& coords, CornerScratch& s,
+                                   std::vector<int32_t>& pointPosition, std::vector<int32_t>& pointAttr,
+                                   std::vector<int>& indices) const {
+  pointPosition.clear();
+  pointAttr.clear();
+  const ZUNODynamicArray<int>& polygons = groupFacets_[g];
+  // Room for every polygon fanned whole; cut corners only leave it unused.
+  int64_t triangles = 0;
+  for (int v : polygons) triangles += std::max(0, valence(v) - 2);
+  indices.reserve(static_cast<size_t>(std::min<int64_t>(3 * triangles, INT32_MAX)));
+  s.Begin(numFaces_);
+  pointPosition.reserve(static_cast<size_t>(2) * polygons.GetSize());
+  pointAttr.reserve(static_cast<size_t>(2) * polygons.GetSize());
+  // Positions 0 .. covered - 1 have all three coordinates.
+  const int64_t covered = std::min<int64_t>(coords.GetSize() / 3, numFaces_);
+  CornerScratch::Entry* entries = s.entries.data();
+  const uint32_t stamp = s.stamp;
+  std::vector<int32_t>& corners = s.corners;
+  for (int v : polygons) {
+    if (!hasVtx(v)) continue;
+    const int32_t* slots = vtxFaces_.data() + vtxStart_[static_cast<size_t>(v)];
+    const int val = slotCount(vtxStart_, v);
+    corners.clear();
+    for (int k = 0; k < val; ++k) {
+      const int f = slots[k];
+      if (f < 0 || f >= covered) continue;
+      // The attribute of the first slot of f holding v, as slotAttr gives it.
+      int a = -1;
+      if (f < normalsResolved_) {
+        const uint32_t begin = faceStart_[static_cast<size_t>(f)];
+        const int d = static_cast<int>(faceStart_[static_cast<size_t>(f) + 1] - begin);
+        const int32_t* around = faceVtxs_.data() + begin;
+        int slot = 0;
+        while (slot < d && around[slot] != v) ++slot;
+        if (slot < d) a = slotAttrs_.empty() ? resolveSlotAttr(f, slot) : slotAttrs_[begin + static_cast<size_t>(slot)];
+      }
+      CornerScratch::Entry& e = entries[f];
+      if (e.stamp != stamp) {
+        e.stamp = stamp;
+        e.point = -1;
+        e.mixed = 0;
+      }
+      if (e.point < 0 || e.mixed || e.attr != a) {
+        if (e.point >= 0) e.mixed = 1;
+        e.point = static_cast<int32_t>(pointPosition.size());
+        e.attr = a;
+        pointPosition.push_back(f);
+        pointAttr.push_back(a);
+      }
+      corners.push_back(e.point);
+    }
+    for (size_t t = 1; t + 1 < corners.size(); ++t) {
+      indices.push_back(3 * corners[0]);
+      indices.push_back(3 * corners[t]);
+      indices.push_back(3 * corners[t + 1]);
+    }
+  }
 }
 
 void ZUNOJTDualVFMesh::GetFaceTrianlges(int g, ZUNODefaultVisualizationPointsArrayHandle& points,
@@ -367,51 +412,23 @@ void ZUNOJTDualVFMesh::GetFaceTrianlges(int g, ZUNODefaultVisualizationPointsArr
                                         const double& scale, const VertexArrays* lod) {
   if (!lod || g < 0 || g >= groupFacets_.GetSize()) return;
   const ZUNODynamicArray<int>& polygons = groupFacets_[g];
-  const int n = polygons.GetSize();
-  if (n == 0) return;
-  const ZUNODynamicArray<float>& coords = lod->coordinates;
+  if (polygons.IsEmpty()) return;
+  if (!scratch_) scratch_.reset(new CornerScratch);
+  CornerScratch& s = *scratch_;
+  std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
+  buildGroup(g, lod->coordinates, s, s.pointPosition, s.pointAttr, indices->std());
+  if (!lod->colours.IsEmpty())
+    if (const float* c = Floats(lod->colours, 3 * int64_t{face(polygons[0], 0)}, 3))
+      for (int i = 0; i < 3; ++i) colour.Add(c[i]);
+  EmitGroup(s.pointPosition, s.pointAttr, indices, points, normals, tessellation, texCoords, scale, *lod);
+}
 
-  // Room for every polygon fanned whole; cut corners only leave it unused.
-  int64_t triangles = 0;
-  for (int v : polygons) triangles += std::max(0, valence(v) - 2);
-  std::unique_ptr<ZUNODynamicArray<int>> indices(
-      new ZUNODynamicArray<int>(static_cast<int>(std::min<int64_t>(3 * triangles, INT32_MAX))));
-  CornerMap map(2 * n);
-  std::vector<int> pointPosition, pointAttr;
-  pointPosition.reserve(static_cast<size_t>(2) * n);
-  pointAttr.reserve(static_cast<size_t>(2) * n);
-  std::vector<int> corners;
-  bool colourTaken = false;
-
-  for (int v : polygons) {
-    const int val = valence(v);
-    corners.clear();
-    for (int k = 0; k < val; ++k) {
-      const int f = face(v, k);
-      if (!hasFace(f) || !Floats(coords, 3 * int64_t{f}, 3)) continue;
-      const int a = slotAttr(f, findVtxSlot(f, v));
-      CornerMap::Entry& e = map.at(f);
-      if (e.point < 0 || e.mixed || e.attr != a) {
-        if (e.point >= 0) e.mixed = true;
-        e.point = static_cast<int>(pointPosition.size());
-        e.attr = a;
-        pointPosition.push_back(f);
-        pointAttr.push_back(a);
-      }
-      corners.push_back(e.point);
-    }
-    if (!colourTaken && !lod->colours.IsEmpty()) {
-      if (const float* c = Floats(lod->colours, 3 * int64_t{face(v, 0)}, 3))
-        for (int i = 0; i < 3; ++i) colour.Add(c[i]);
-      colourTaken = true;
-    }
-    for (size_t t = 1; t + 1 < corners.size(); ++t) {
-      indices->Add(3 * corners[0]);
-      indices->Add(3 * corners[t]);
-      indices->Add(3 * corners[t + 1]);
-    }
-  }
-
+void ZUNOJTDualVFMesh::EmitGroup(const std::vector<int32_t>& pointPosition, const std::vector<int32_t>& pointAttr,
+                                 std::unique_ptr<ZUNODynamicArray<int>>& indices,
+                                 ZUNODefaultVisualizationPointsArrayHandle& points,
+                                 ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                 ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                 std::vector<float>& texCoords, const double& scale, const VertexArrays& lod) {
   tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
   if (!indices->IsEmpty()) {
     ZUNODefaultVisualizationTessellationDefinitionHandle definition(new ZUNODefaultVisualizationTessellationDefinition());
@@ -421,33 +438,86 @@ void ZUNOJTDualVFMesh::GetFaceTrianlges(int g, ZUNODefaultVisualizationPointsArr
     tessellation->AddTessellationData(1, definition.get());
   }
 
+  const ZUNODynamicArray<float>& coords = lod.coordinates;
   const int count = static_cast<int>(pointPosition.size());
   points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(count));
   normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(count));
-  const ZUNODynamicArray<float>& uv = lod->textureCoordinates;
+  const ZUNODynamicArray<float>& uv = lod.textureCoordinates;
   const bool unit = Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal);
-  if (!uv.IsEmpty()) texCoords.reserve(texCoords.size() + 2 * static_cast<size_t>(count));
   for (int p = 0; p < count; ++p) {
-    const int64_t f = pointPosition[static_cast<size_t>(p)];
-    const float* c = coords.GetData() + 3 * f;
+    const float* c = coords.GetData() + 3 * int64_t{pointPosition[static_cast<size_t>(p)]};
     if (unit)
       points->AddPoint(c);
     else
       points->AddPoint(static_cast<float>(c[0] * scale), static_cast<float>(c[1] * scale),
                        static_cast<float>(c[2] * scale));
-    if (!uv.IsEmpty()) {
-      const float* t = Floats(uv, 2 * f, 2);
+  }
+  if (!uv.IsEmpty()) {
+    texCoords.reserve(texCoords.size() + 2 * static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p) {
+      const float* t = Floats(uv, 2 * int64_t{pointPosition[static_cast<size_t>(p)]}, 2);
       for (int i = 0; i < 2; ++i) {
         const float value = t ? t[i] : 0.0f;
         texCoords.push_back(unit ? value : static_cast<float>(value * scale));
       }
     }
-    if (!lod->normals.IsEmpty()) {
-      static const float kNoNormal[3] = {1.0f, 0.0f, 0.0f};
-      const float* normal = Floats(lod->normals, 3 * int64_t{pointAttr[static_cast<size_t>(p)]}, 3);
+  }
+  if (!lod.normals.IsEmpty()) {
+    static const float kNoNormal[3] = {1.0f, 0.0f, 0.0f};
+    for (int p = 0; p < count; ++p) {
+      const float* normal = Floats(lod.normals, 3 * int64_t{pointAttr[static_cast<size_t>(p)]}, 3);
       normals->AddNormal(normal ? normal : kNoNormal);
     }
   }
+}
+
+void ZUNOJTDualVFMesh::PrepareGroups(const ZUNODynamicArray<float>& coords, PreparedGroups& out) const {
+  out = PreparedGroups();
+  out.positions = numFaces_;
+  out.covered = std::min<int64_t>(coords.GetSize() / 3, numFaces_);
+  const int count = groupFacets_.GetSize();
+  out.groups.resize(static_cast<size_t>(count));
+  CornerScratch s;
+  for (int g = 0; g < count; ++g) {
+    PreparedGroups::Group& group = out.groups[static_cast<size_t>(g)];
+    const ZUNODynamicArray<int>& polygons = groupFacets_[g];
+    group.polygons = polygons.GetSize();
+    if (polygons.IsEmpty()) continue;
+    group.firstPolygon = polygons[0];
+    group.colourPosition = face(polygons[0], 0);
+    buildGroup(g, coords, s, group.pointPosition, group.pointAttr, group.indices);
+    group.pointPosition.shrink_to_fit();
+    group.pointAttr.shrink_to_fit();
+    group.indices.shrink_to_fit();
+  }
+}
+
+int64_t ZUNOJTDualVFMesh::PreparedGroups::HeldBytes() const {
+  size_t n = heldBytes(groups);
+  for (const Group& g : groups) n += heldBytes(g.pointPosition) + heldBytes(g.pointAttr) + heldBytes(g.indices);
+  return static_cast<int64_t>(n);
+}
+
+void ZUNOJTDualVFMesh::ServePreparedGroup(const PreparedGroups& prepared, int g,
+                                          ZUNODefaultVisualizationPointsArrayHandle& points,
+                                          ZUNODefaultVisualizationNormalsArrayHandle& normals,
+                                          ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
+                                          std::vector<float>& texCoords, ZUNODynamicArray<float>& colour,
+                                          const double& scale, const VertexArrays* lod) {
+  if (!lod || g < 0 || static_cast<size_t>(g) >= prepared.groups.size()) return;
+  const PreparedGroups::Group& group = prepared.groups[static_cast<size_t>(g)];
+  if (group.polygons == 0) return;
+  if (!lod->colours.IsEmpty())
+    if (const float* c = Floats(lod->colours, 3 * int64_t{group.colourPosition}, 3))
+      for (int i = 0; i < 3; ++i) colour.Add(c[i]);
+  // The corners taken depend only on how many positions have coordinates;
+  // with another count (a purged array) no position is taken.
+  static const std::vector<int32_t> kNone;
+  const bool same = std::min<int64_t>(lod->coordinates.GetSize() / 3, prepared.positions) == prepared.covered;
+  std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
+  if (same) indices->std() = group.indices;
+  EmitGroup(same ? group.pointPosition : kNone, same ? group.pointAttr : kNone, indices, points, normals,
+            tessellation, texCoords, scale, *lod);
 }
 
 void ZUNOJTDualVFMesh::GetFacetColor(int g, ZUNODynamicArray<float>& colour, const VertexArrays* lod) const {
