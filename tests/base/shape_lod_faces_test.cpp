@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ByteWriter.h"
@@ -384,4 +385,135 @@ TEST(TriStripAdapter, EmptyHandleMeshedLODAndPolygonSet) {
   EXPECT_EQ(meshed->GetVertexCoordinates().GetSize(), 12);
   overPolygons->PurgeVXData();
   EXPECT_TRUE(polygonSet->GetVertexCoordinates().IsEmpty());
+}
+
+namespace {
+struct EdgeOutputs {
+  ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+  ZUNODynamicArray<int> starts;
+  std::vector<std::vector<float>> Points() const {
+    std::vector<std::vector<float>> out;
+    for (const auto& line : lines) {
+      const float* p = nullptr;
+      int n = 0;
+      line->GetPoints(p, n);
+      out.emplace_back(p, p + 3 * n);
+    }
+    return out;
+  }
+};
+
+// Three groups over nine positions; polygon 1 uses attribute 8 at position
+// 0, where polygon 0 uses 0, so position 0 makes two points in group 1.
+ZUNOJTShapeLODHandle ThreeGroupLOD() {
+  ZUNOJTShapeLODHandle lod(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, false));
+  ZUNOJTShapeLODTestAccess::SetMesh(
+      *lod, BuildHandMesh({{{0, 1, 2}, 0}, {{0, 3, 1}, 1, {8, 3, 1}}, {{1, 4, 2}, 1}, {{2, 5, 0, 3}, 1}, {{6, 7, 8}, 2}},
+                          9));
+  for (int v = 0; v < 9; ++v) {
+    for (float c : Coordinate(v)) lod->GetVertexCoordinates().Add(c);
+    for (float c : Normal(v)) lod->GetVertexNormals().Add(c);
+    for (float c : {0.1f * v, 0.5f, 0.25f}) lod->GetVertexColors().Add(c);
+    for (float c : {float(v), -float(v)}) lod->GetTextureCoordinates().Add(c);
+  }
+  return lod;
+}
+
+void ExpectSameFace(const FaceRead& got, const FaceRead& want) {
+  EXPECT_EQ(got.made, want.made);
+  EXPECT_EQ(got.points, want.points);
+  EXPECT_EQ(got.normals, want.normals);
+  EXPECT_EQ(got.formats, want.formats);
+  EXPECT_EQ(got.indices, want.indices);
+  EXPECT_EQ(got.texCoords, want.texCoords);
+  EXPECT_EQ(got.colours, want.colours);
+}
+}  // namespace
+
+// Output prepared ahead (the mesh then freed) serves every face, facet
+// colour and edge polyline the mesh itself serves, at any scale and after
+// the vertex arrays change, as long as as many positions keep coordinates.
+TEST(ShapeLODFaces, PreparedOutputServesWhatTheMeshServes) {
+  struct Case {
+    const char* name;
+    void (*change)(ZUNOJTShapeLOD&);
+  } cases[] = {
+      {"arrays as read", [](ZUNOJTShapeLOD&) {}},
+      {"normals cut to four", [](ZUNOJTShapeLOD& l) { l.GetVertexNormals().std().resize(12); }},
+      {"no texture coordinates, colours cut",
+       [](ZUNOJTShapeLOD& l) {
+         l.GetTextureCoordinates() = ZUNODynamicArray<float>();
+         l.GetVertexColors().std().resize(7);
+       }},
+      {"purged by the visual entity", [](ZUNOJTShapeLOD& l) { ZUNOJTVisualEntity(ZUNOJTShapeLODHandle(&l)).PurgeVertexNormalData(); }},
+      {"one more float of coordinates", [](ZUNOJTShapeLOD& l) { l.GetVertexCoordinates().Add(7.0f); }},
+  };
+  ZUNOJTOptions::ResetForTest();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZUNOJTShapeLODHandle mesh = ThreeGroupLOD(), prepared = ThreeGroupLOD();
+    ASSERT_TRUE(prepared->PrepareOutput());
+    EXPECT_EQ(prepared->GetMesh(), nullptr);
+    EXPECT_TRUE(prepared->HasMeshFaces());
+    EXPECT_EQ(prepared->PreparedIndexCount(), 3 * 6);
+    EXPECT_FALSE(prepared->PrepareOutput());  // once
+    c.change(*mesh);
+    c.change(*prepared);
+    ASSERT_EQ(prepared->GetFaceCount(), 3);
+    ZUNOJTIxoTriStripsHandle adapter;
+    prepared->GetMeshData(adapter);
+    EXPECT_FALSE(adapter->IsTriStrip());
+    for (int face = -1; face <= 3; ++face) {
+      SCOPED_TRACE(face);
+      EXPECT_EQ(prepared->GetNumberOfFaceFacets(face), mesh->GetNumberOfFaceFacets(face));
+      ZUNODynamicArray<float> a, b;
+      prepared->GetFacetColor(face, a);
+      mesh->GetFacetColor(face, b);
+      EXPECT_EQ(a.std(), b.std());
+      for (double scale : {1.0, 2.5}) ExpectSameFace(Serve(*prepared, face, scale), Serve(*mesh, face, scale));
+    }
+    // A copy for another shape serves the same, and edges are taken once.
+    ZUNOJTShapeLODHandle copy(prepared->CopyForAnotherShape());
+    EXPECT_TRUE(prepared->IsChangedByOutput());
+    ExpectSameFace(Serve(*copy, 1), Serve(*mesh, 1));
+    EdgeOutputs edges[2];
+    prepared->GetEdgesData(edges[0].lines, edges[0].starts);
+    mesh->GetEdgesData(edges[1].lines, edges[1].starts);
+    EXPECT_EQ(edges[0].starts.std(), edges[1].starts.std());
+    EXPECT_EQ(edges[0].Points(), edges[1].Points());
+    EXPECT_FALSE(edges[1].lines.IsEmpty() && std::string(c.name) == "arrays as read");
+    EXPECT_FALSE(prepared->HasMeshFaces());
+    EXPECT_EQ(prepared->GetFaceCount(), 0);
+    EXPECT_EQ(copy->GetFaceCount(), 3);
+  }
+  // With fewer positions covered than when prepared, a group gives its
+  // colour and empty arrays.
+  ZUNOJTShapeLODHandle cut = ThreeGroupLOD();
+  ASSERT_TRUE(cut->PrepareOutput());
+  cut->GetVertexCoordinates().std().resize(12);
+  FaceRead r = Serve(*cut, 1);
+  EXPECT_TRUE(r.made);
+  EXPECT_TRUE(r.points.empty() && r.normals.empty() && r.formats.empty() && r.texCoords.empty());
+  EXPECT_EQ(r.colours, (std::vector<float>{0.0f, 0.5f, 0.25f}));  // position 0 starts polygon 1
+  // Edges do not depend on the count: vertices without coordinates are left out.
+  ZUNOJTShapeLODHandle cutMesh = ThreeGroupLOD();
+  cutMesh->GetVertexCoordinates().std().resize(12);
+  EdgeOutputs edges[2];
+  cut->GetEdgesData(edges[0].lines, edges[0].starts);
+  cutMesh->GetEdgesData(edges[1].lines, edges[1].starts);
+  EXPECT_EQ(edges[0].starts.std(), edges[1].starts.std());
+  EXPECT_EQ(edges[0].Points(), edges[1].Points());
+
+  // ImportEdges off: the prepared output goes with the last group, as the mesh would.
+  ZUNOJTOptions::Initialize();
+  ZUNOJTOptions::_pImportEdges->SetValue(false);
+  ZUNOJTShapeLODHandle lod = ThreeGroupLOD();
+  ASSERT_TRUE(lod->PrepareOutput());
+  EXPECT_EQ(Serve(*lod, 1).TriangleCount(), 4);
+  EXPECT_TRUE(lod->HasMeshFaces());
+  EXPECT_EQ(Serve(*lod, 2).TriangleCount(), 1);
+  EXPECT_FALSE(lod->HasMeshFaces());
+  EXPECT_EQ(lod->GetFaceCount(), 0);
+  EXPECT_FALSE(Serve(*lod, 0).made);
+  ZUNOJTOptions::ResetForTest();
 }

@@ -326,3 +326,60 @@ TEST(ShapeLODSamples, EdgesBoundTheirGroupsAndChainInsideTheCoordinates) {
   EXPECT_GT(shared, 0);
   EXPECT_GT(alongHoles, 0);
 }
+
+// Every sample mesh with its output prepared ahead serves the faces, facet
+// colours and edge polylines its decoded mesh serves.
+TEST(ShapeLODSamples, PreparedOutputServesWhatTheMeshServes) {
+  JT_REQUIRE_SAMPLE(dir, ".");
+  int meshes = 0;
+  int64_t triangles = 0;
+  ForEachSampleElement([&](const LodElement& lod) {
+    if (lod.major < 9) return;
+    ZUNOJTShapeLODHandle shapes[2];
+    for (ZUNOJTShapeLODHandle& shape : shapes) {
+      std::unique_ptr<ZUNOJTReaderMemory> r(ReaderOver(lod));
+      shape = ZUNOJTShapeLODHandle(new ZUNOJTShapeLOD(lod.type, false));
+      shape->Read(r.get());
+    }
+    ZUNOJTShapeLOD& mesh = *shapes[0];
+    ZUNOJTShapeLOD& prepared = *shapes[1];
+    ASSERT_TRUE(prepared.PrepareOutput());
+    ASSERT_EQ(prepared.GetFaceCount(), mesh.GetFaceCount());
+    int differing = 0;
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+      if (prepared.GetNumberOfFaceFacets(f) != mesh.GetNumberOfFaceFacets(f)) ++differing;
+      ZUNODynamicArray<float> colours[2];
+      prepared.GetFacetColor(f, colours[0]);
+      mesh.GetFacetColor(f, colours[1]);
+      if (colours[0].std() != colours[1].std()) ++differing;
+      FaceRead reads[2];
+      for (int k = 0; k < 2; ++k) {
+        FaceArrays out;
+        shapes[k]->GetFaceMeshData(f, out.points, out.normals, out.tessellation, out.texCoords, out.colours, 1.0);
+        reads[k] = ReadFace(out);
+      }
+      if (reads[0].points != reads[1].points || reads[0].normals != reads[1].normals ||
+          reads[0].indices != reads[1].indices || reads[0].formats != reads[1].formats ||
+          reads[0].texCoords != reads[1].texCoords || reads[0].colours != reads[1].colours)
+        ++differing;
+      triangles += reads[1].TriangleCount();
+    }
+    EXPECT_EQ(differing, 0);
+    ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines[2];
+    ZUNODynamicArray<int> starts[2];
+    for (int k = 0; k < 2; ++k) shapes[k]->GetEdgesData(lines[k], starts[k]);
+    EXPECT_EQ(starts[0].std(), starts[1].std());
+    ASSERT_EQ(lines[0].GetSize(), lines[1].GetSize());
+    for (int i = 0; i < lines[0].GetSize(); ++i) {
+      const float *a = nullptr, *b = nullptr;
+      int n = 0, m = 0;
+      lines[0][i]->GetPoints(a, n);
+      lines[1][i]->GetPoints(b, m);
+      ASSERT_EQ(n, m);
+      EXPECT_TRUE(std::equal(a, a + 3 * n, b)) << "polyline " << i;
+    }
+    ++meshes;
+  });
+  EXPECT_GT(meshes, 0);
+  EXPECT_GT(triangles, 0);
+}
