@@ -118,8 +118,11 @@ public:
   // thread that decoded it does that work, and frees the mesh: the face,
   // facet colour and edge calls then give what the mesh would have given
   // (faces over the coordinates as they are when served, as long as as many
-  // positions have coordinates as now). False, with the mesh kept, when
-  // there is no mesh or no memory for the output.
+  // positions have coordinates as now). Without a mesh, makes the strip
+  // definitions of a merged lossy JT 8 face ahead; its first output takes
+  // them while its index and primitive lists and point count are the ones
+  // they were made from. False, with nothing changed, when there is nothing
+  // to make or no memory for it.
   bool PrepareOutput();
   // A decoded mesh or its prepared output: faces are mesh groups.
   bool HasMeshFaces() const { return mesh_ || prepared_; }
@@ -201,6 +204,9 @@ private:
                         ZUNODefaultVisualizationNormalsArrayHandle& normals,
                         ZUNODefaultVisualizationTessellationArrayHandle& tessellation, std::vector<float>& texCoords,
                         ZUNODynamicArray<float>& colours, const double& scale);
+  // The strip definitions of the merged lossy face over count points.
+  void AddMergedStrips(ZUNODefaultVisualizationTessellationArray& tessellation, int count) const;
+  bool PrepareMergedStrips();
   // GetEdgesData from the prepared output.
   void GetPreparedEdges(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
                         ZUNODynamicArray<int>& indices) const;
@@ -233,6 +239,8 @@ private:
   std::unique_ptr<ZUNOJTDualVFMesh> mesh_;
   struct PreparedOutput;
   std::unique_ptr<PreparedOutput> prepared_;
+  struct PreparedStrips;
+  std::unique_ptr<PreparedStrips> mergedStrips_;  // taken by the first merged lossy face
   bool bytesMode_;
   bool rawBytes_ = false;
   ZUNODynamicArray<float> textureCoords_;

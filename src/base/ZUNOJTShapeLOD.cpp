@@ -41,6 +41,22 @@ struct ZUNOJTShapeLOD::PreparedOutput {
   std::vector<uint32_t> groupChains{0}, chainStart{0}, vertices;
 };
 
+// The strip definitions of a merged lossy face made ahead, with the lists
+// and the point count they were made from.
+struct ZUNOJTShapeLOD::PreparedStrips {
+  ZUNODefaultVisualizationTessellationArrayHandle tessellation;
+  const int* indices = nullptr;
+  int indexCount = 0;
+  const int* primitives = nullptr;
+  int primitiveCount = 0;
+  int points = 0;
+  bool Matches(const ZUNOJTShapeLOD& lod, int count) const {
+    return points == count && indices == lod.vertexIndexList_.GetData() &&
+           indexCount == lod.vertexIndexList_.GetSize() && primitives == lod.primitiveList_.GetData() &&
+           primitiveCount == lod.primitiveList_.GetSize();
+  }
+};
+
 ZUNOJTShapeLOD::ZUNOJTShapeLOD(const _GUID& objectType, bool bytesMode)
     : ZUNOJTSegment(0, AllOnesGuid()),
       objectType_(objectType),
@@ -139,7 +155,8 @@ void ZUNOJTShapeLOD::ReleaseMesh() {
 }
 
 bool ZUNOJTShapeLOD::PrepareOutput() {
-  if (!mesh_ || prepared_) return false;
+  if (!mesh_) return PrepareMergedStrips();
+  if (prepared_) return false;
   try {
     std::unique_ptr<PreparedOutput> out(new PreparedOutput);
     mesh_->PrepareGroups(vertexCoords_, out->faces);
@@ -163,6 +180,28 @@ bool ZUNOJTShapeLOD::PrepareOutput() {
     return false;
   }
   mesh_.reset();
+  return true;
+}
+
+bool ZUNOJTShapeLOD::PrepareMergedStrips() {
+  // The one face MergeTriStripsForLossyCompression serves.
+  if (mergedStrips_ || primitiveList_.IsEmpty() || !jt::GetSwitches().mergeTriStrips || bytesMode_ ||
+      repQuant_[0] == 0 || vertexCoords_.IsEmpty())
+    return false;
+  try {
+    std::unique_ptr<PreparedStrips> ready(new PreparedStrips);
+    ready->points = vertexCoords_.GetSize() / 3;
+    ready->tessellation =
+        ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
+    AddMergedStrips(*ready->tessellation, ready->points);
+    ready->indices = vertexIndexList_.GetData();
+    ready->indexCount = vertexIndexList_.GetSize();
+    ready->primitives = primitiveList_.GetData();
+    ready->primitiveCount = primitiveList_.GetSize();
+    mergedStrips_ = std::move(ready);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }
 
@@ -1028,6 +1067,17 @@ void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationP
     }
   }
 
+  // Strips made ahead from the same index and primitive lists over as many points are taken as they are.
+  const PreparedStrips* ready = mergedStrips_.get();
+  if (ready && ready->Matches(*this, count))
+    tessellation = ready->tessellation;
+  else
+    AddMergedStrips(*tessellation, count);
+  mergedStrips_.reset();
+  vertexIndexList_ = ZUNODynamicArray<int>();
+}
+
+void ZUNOJTShapeLOD::AddMergedStrips(ZUNODefaultVisualizationTessellationArray& tessellation, int count) const {
   // The index list runs on across the strips; an index naming no point cuts its strip.
   const int64_t total = vertexIndexList_.GetSize();
   int64_t next = 0;
@@ -1043,9 +1093,8 @@ void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationP
     for (; j < length && k[j] >= 0 && k[j] < count; ++j) out[static_cast<size_t>(j)] = 3 * k[j];
     out.resize(static_cast<size_t>(j));
     next = next + m < total ? next + m : total;
-    AddStrip(*tessellation, indices);
+    AddStrip(tessellation, indices);
   }
-  vertexIndexList_ = ZUNODynamicArray<int>();
 }
 
 void ZUNOJTShapeLOD::GetFaceTrianlges(int face, ZUNODefaultVisualizationPointsArrayHandle& points,

@@ -517,3 +517,43 @@ TEST(ShapeLODFaces, PreparedOutputServesWhatTheMeshServes) {
   EXPECT_FALSE(Serve(*lod, 0).made);
   ZUNOJTOptions::ResetForTest();
 }
+
+// Strips of a merged lossy face made ahead are what the face would make, and
+// are taken only while the lists and the point count they came from stand.
+TEST(ShapeLODFaces, PreparedMergedStripsServeWhatTheFaceMakes) {
+  MergeSwitch merge(true);
+  const std::vector<std::vector<int>> both = {{0, 3, 6}, {6, 3, 9}};
+  struct Case {
+    const char* name;
+    void (*change)(ZUNOJTShapeLOD&);
+    std::vector<std::vector<int>> indices;
+  } cases[] = {
+      {"lists as read", [](ZUNOJTShapeLOD&) {}, both},
+      {"point 3 dropped: the second strip is cut",
+       [](ZUNOJTShapeLOD& l) { l.GetVertexCoordinates().std().resize(9); }, {{0, 3, 6}, {6, 3}}},
+      {"index list replaced", [](ZUNOJTShapeLOD& l) { l.GetVertexIndexList() = {3, 2, 1, 0, 1, 2}; },
+       {{9, 6, 3}, {0, 3, 6}}},
+      {"primitive list replaced", [](ZUNOJTShapeLOD& l) { l.GetPrimitiveListIndices() = {0, 6}; },
+       {{0, 3, 6, 6, 3, 9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZUNOJTShapeLODHandle lod = LossyJT8(true);
+    ASSERT_TRUE(lod->PrepareOutput());
+    EXPECT_FALSE(lod->HasMeshFaces());
+    c.change(*lod);
+    FaceRead r = Serve(*lod, 0);
+    EXPECT_EQ(r.indices, c.indices);
+    EXPECT_EQ(r.formats, std::vector<int>(c.indices.size(), 2));
+    EXPECT_TRUE(lod->GetVertexIndexList().IsEmpty());
+    EXPECT_TRUE(Serve(*lod, 0).formats.empty());  // consumed, as without them
+  }
+  // Nothing to make: lossless strips, one strip per face, bytes mode.
+  EXPECT_FALSE(ReadJT8(LosslessJT8(1, 0, 1, {0, 4, 7}, 7))->PrepareOutput());
+  {
+    MergeSwitch perStrip(false);
+    EXPECT_FALSE(LossyJT8(true)->PrepareOutput());
+  }
+  ZUNOJTShapeLODHandle bytes(new ZUNOJTShapeLOD(jt::kTriStripSetLODGuid, true));
+  EXPECT_FALSE(bytes->PrepareOutput());
+}
