@@ -176,12 +176,12 @@ public:
   // records live only during the call.
   void GetEdges(ZUNODynamicArray<ZUNODynamicArray<uint64_t>>& edges);
 
-  // The face output of every group made ahead, over the coordinates of the
-  // time it was made: what GetFaceTrianlges computes, kept as each group's
-  // points (position and attribute), its triangles (3 x point per corner),
-  // the position its colour comes from and its polygons. Serving a group
-  // then only gathers the points' coordinates, normals and texture
-  // coordinates, so it can be made on another thread and the mesh freed.
+  // The face output of every group made ahead, over the vertex arrays of
+  // the time it was made: what GetFaceTrianlges computes, kept as each
+  // group's points (position and attribute), its triangles (3 x point per
+  // corner), the position its colour comes from and its polygons, and the
+  // host arrays of its first output at scale 1.0. It can be made on another
+  // thread, and the mesh freed.
   struct PreparedGroups {
     struct Group {
       std::vector<int32_t> pointPosition, pointAttr;
@@ -189,19 +189,38 @@ public:
       int colourPosition = -1;
       int firstPolygon = -1;
       int polygons = 0;
+      // Handed over by the first output that finds the vertex arrays as
+      // they were; never shared with a copy.
+      ZUNODefaultVisualizationPointsArrayHandle points;
+      ZUNODefaultVisualizationNormalsArrayHandle normals;
+      ZUNODefaultVisualizationTessellationArrayHandle tessellation;
+      std::vector<float> texCoords;
+      Group() = default;
+      Group(const Group& o)
+          : pointPosition(o.pointPosition), pointAttr(o.pointAttr), indices(o.indices),
+            colourPosition(o.colourPosition), firstPolygon(o.firstPolygon), polygons(o.polygons) {}
+      Group& operator=(const Group&) = delete;
+    };
+    // An array as it was when the output was made.
+    struct Seen {
+      const float* data = nullptr;
+      int size = 0;
+      bool Is(const ZUNODynamicArray<float>& a) const { return data == a.GetData() && size == a.GetSize(); }
     };
     std::vector<Group> groups;
     int positions = 0;    // positions of the mesh
     int64_t covered = 0;  // positions with coordinates when made
+    Seen coordinates, normals, textureCoordinates;
     int64_t HeldBytes() const;
   };
-  // Makes out (std::bad_alloc leaves it unspecified).
-  void PrepareGroups(const ZUNODynamicArray<float>& coords, PreparedGroups& out) const;
+  // Makes out from the LOD's vertex arrays (std::bad_alloc leaves it unspecified).
+  void PrepareGroups(const VertexArrays& lod, PreparedGroups& out) const;
   // What GetFaceTrianlges gives for group g, from the prepared groups: the
   // same output while as many positions have coordinates as when they were
   // made; with another count the group gives its colour and empty arrays.
-  static void ServePreparedGroup(const PreparedGroups& prepared, int g,
-                                 ZUNODefaultVisualizationPointsArrayHandle& points,
+  // At scale 1.0, with the coordinate, normal and texture-coordinate arrays
+  // the ones they were made from, the arrays made ahead are handed over.
+  static void ServePreparedGroup(PreparedGroups& prepared, int g, ZUNODefaultVisualizationPointsArrayHandle& points,
                                  ZUNODefaultVisualizationNormalsArrayHandle& normals,
                                  ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
                                  std::vector<float>& texCoords, ZUNODynamicArray<float>& colour, const double& scale,

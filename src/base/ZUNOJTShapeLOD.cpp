@@ -159,7 +159,8 @@ bool ZUNOJTShapeLOD::PrepareOutput() {
   if (prepared_) return false;
   try {
     std::unique_ptr<PreparedOutput> out(new PreparedOutput);
-    mesh_->PrepareGroups(vertexCoords_, out->faces);
+    const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+    mesh_->PrepareGroups(arrays, out->faces);
     ZUNODynamicArray<ZUNODynamicArray<uint64_t>> groups;
     mesh_->GetEdges(groups);
     out->groupChains.reserve(static_cast<size_t>(groups.GetSize()) + 1);

@@ -471,10 +471,13 @@ void ZUNOJTDualVFMesh::EmitGroup(const std::vector<int32_t>& pointPosition, cons
   }
 }
 
-void ZUNOJTDualVFMesh::PrepareGroups(const ZUNODynamicArray<float>& coords, PreparedGroups& out) const {
+void ZUNOJTDualVFMesh::PrepareGroups(const VertexArrays& lod, PreparedGroups& out) const {
   out = PreparedGroups();
   out.positions = numFaces_;
-  out.covered = std::min<int64_t>(coords.GetSize() / 3, numFaces_);
+  out.covered = std::min<int64_t>(lod.coordinates.GetSize() / 3, numFaces_);
+  out.coordinates = {lod.coordinates.GetData(), lod.coordinates.GetSize()};
+  out.normals = {lod.normals.GetData(), lod.normals.GetSize()};
+  out.textureCoordinates = {lod.textureCoordinates.GetData(), lod.textureCoordinates.GetSize()};
   const int count = groupFacets_.GetSize();
   out.groups.resize(static_cast<size_t>(count));
   CornerScratch s;
@@ -485,31 +488,51 @@ void ZUNOJTDualVFMesh::PrepareGroups(const ZUNODynamicArray<float>& coords, Prep
     if (polygons.IsEmpty()) continue;
     group.firstPolygon = polygons[0];
     group.colourPosition = face(polygons[0], 0);
-    buildGroup(g, coords, s, group.pointPosition, group.pointAttr, group.indices);
+    buildGroup(g, lod.coordinates, s, group.pointPosition, group.pointAttr, group.indices);
     group.pointPosition.shrink_to_fit();
     group.pointAttr.shrink_to_fit();
     group.indices.shrink_to_fit();
+    std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
+    indices->std() = group.indices;
+    EmitGroup(group.pointPosition, group.pointAttr, indices, group.points, group.normals, group.tessellation,
+              group.texCoords, 1.0, lod);
   }
 }
 
 int64_t ZUNOJTDualVFMesh::PreparedGroups::HeldBytes() const {
   size_t n = heldBytes(groups);
-  for (const Group& g : groups) n += heldBytes(g.pointPosition) + heldBytes(g.pointAttr) + heldBytes(g.indices);
+  for (const Group& g : groups) {
+    n += heldBytes(g.pointPosition) + heldBytes(g.pointAttr) + 2 * heldBytes(g.indices) + heldBytes(g.texCoords);
+    if (g.points.IsValid()) n += sizeof(float) * static_cast<size_t>(g.points->GetReservedFloats());
+    if (g.normals.IsValid()) n += sizeof(float) * static_cast<size_t>(g.normals->GetReservedFloats());
+  }
   return static_cast<int64_t>(n);
 }
 
-void ZUNOJTDualVFMesh::ServePreparedGroup(const PreparedGroups& prepared, int g,
+void ZUNOJTDualVFMesh::ServePreparedGroup(PreparedGroups& prepared, int g,
                                           ZUNODefaultVisualizationPointsArrayHandle& points,
                                           ZUNODefaultVisualizationNormalsArrayHandle& normals,
                                           ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
                                           std::vector<float>& texCoords, ZUNODynamicArray<float>& colour,
                                           const double& scale, const VertexArrays* lod) {
   if (!lod || g < 0 || static_cast<size_t>(g) >= prepared.groups.size()) return;
-  const PreparedGroups::Group& group = prepared.groups[static_cast<size_t>(g)];
+  PreparedGroups::Group& group = prepared.groups[static_cast<size_t>(g)];
   if (group.polygons == 0) return;
   if (!lod->colours.IsEmpty())
     if (const float* c = Floats(lod->colours, 3 * int64_t{group.colourPosition}, 3))
       for (int i = 0; i < 3; ++i) colour.Add(c[i]);
+  if (group.points.IsValid() && prepared.coordinates.Is(lod->coordinates) && prepared.normals.Is(lod->normals) &&
+      prepared.textureCoordinates.Is(lod->textureCoordinates) && Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal)) {
+    points = group.points;
+    normals = group.normals;
+    tessellation = group.tessellation;
+    texCoords.insert(texCoords.end(), group.texCoords.begin(), group.texCoords.end());
+    group.points = ZUNODefaultVisualizationPointsArrayHandle();
+    group.normals = ZUNODefaultVisualizationNormalsArrayHandle();
+    group.tessellation = ZUNODefaultVisualizationTessellationArrayHandle();
+    std::vector<float>().swap(group.texCoords);
+    return;
+  }
   // The corners taken depend only on how many positions have coordinates;
   // with another count (a purged array) no position is taken.
   static const std::vector<int32_t> kNone;
