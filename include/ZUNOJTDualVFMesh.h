@@ -215,6 +215,10 @@ public:
   };
   // Makes out from the LOD's vertex arrays (std::bad_alloc leaves it unspecified).
   void PrepareGroups(const VertexArrays& lod, PreparedGroups& out) const;
+  // Makes the host arrays of groups copied without them (a copy of the LOD
+  // for another shape) over that LOD's vertex arrays; false when some group
+  // holds them or the arrays cover another count of positions.
+  static bool PrepareHostArrays(PreparedGroups& prepared, const VertexArrays& lod);
   // What GetFaceTrianlges gives for group g, from the prepared groups: the
   // same output while as many positions have coordinates as when they were
   // made; with another count the group gives its colour and empty arrays.

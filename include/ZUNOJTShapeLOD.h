@@ -121,8 +121,9 @@ public:
   // positions have coordinates as now). Without a mesh, makes the strip
   // definitions of a merged lossy JT 8 face ahead; its first output takes
   // them while its index and primitive lists and point count are the ones
-  // they were made from. False, with nothing changed, when there is nothing
-  // to make or no memory for it.
+  // they were made from. On a copy for another shape, makes the host arrays
+  // of its prepared faces. False, with nothing changed, when there is
+  // nothing to make or no memory for it.
   bool PrepareOutput();
   // A decoded mesh or its prepared output: faces are mesh groups.
   bool HasMeshFaces() const { return mesh_ || prepared_; }

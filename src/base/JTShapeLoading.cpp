@@ -70,6 +70,12 @@ struct DecodeJob {
   ZUNOJTShapeLODHandle lod;
   ZUNODeferredReports reports;
   std::exception_ptr thrown;
+  // Later mentions of the segment, and the copies of its LOD for them made
+  // on the worker (fewer when memory ran short); read once the job is taken.
+  int mentions = 0;
+  std::vector<ZUNOJTShapeLODHandle> copies;
+  size_t copiesTaken = 0;
+  bool taken = false;
   bool done = false;  // under the pool's mutex
 };
 
@@ -133,11 +139,30 @@ private:
       ZUNOJTTools::ReadSegHeader(job.memory, type, length, segment);
       job.lod = steps_.readShape(job.guid, job.memory);
       PrepareOutput(job.lod);
+      MakeCopies(job);
     } catch (const std::bad_alloc&) {
       job.lod = ZUNOJTShapeLODHandle();
       ZUNOErrorEvent::Fire(ZUNOJTReadProblemText());
     } catch (...) {
       job.thrown = std::current_exception();
+    }
+  }
+
+  // The LODs later mentions get (see ShapeLODForAnotherShape); a copy that
+  // cannot be made is left to the calling thread. Merged strips are made
+  // for them too; the host arrays of mesh groups are not (made for every
+  // copy ahead they would about double the memory the load holds), so
+  // those gather when served.
+  static void MakeCopies(DecodeJob& job) {
+    if (!job.lod.IsValid() || job.mentions == 0 || !job.lod->IsChangedByOutput()) return;
+    try {
+      job.copies.reserve(static_cast<size_t>(job.mentions));
+      for (int k = 0; k < job.mentions; ++k) {
+        ZUNOJTShapeLODHandle copy(job.lod->CopyForAnotherShape());
+        if (!copy->HasMeshFaces()) copy->PrepareOutput();
+        job.copies.push_back(copy);
+      }
+    } catch (const std::bad_alloc&) {
     }
   }
 
@@ -153,13 +178,17 @@ private:
 // ahead: the jobs the workers decode.
 std::vector<DecodeJob> ReadAheadJobs(const std::vector<std::vector<_GUID>>& lists, jt::LoadedSegmentMap& loaded) {
   std::vector<DecodeJob> jobs;
-  ZUNOJTGUIDMap<bool> seen;
+  ZUNOJTGUIDMap<int> seen;  // the job of each segment, -1 for none
   for (const std::vector<_GUID>& list : lists)
     for (const _GUID& guid : list) {
-      if (seen.Lookup(guid)) continue;
-      seen.Insert(guid, true);
+      if (const int* job = seen.Lookup(guid)) {
+        if (*job >= 0) ++jobs[static_cast<size_t>(*job)].mentions;
+        continue;
+      }
       const auto* held = loaded.Lookup(guid);
-      if (!held || !held->first) continue;
+      const bool readAhead = held && held->first;
+      seen.Insert(guid, readAhead ? static_cast<int>(jobs.size()) : -1);
+      if (!readAhead) continue;
       DecodeJob job;
       job.guid = guid;
       job.memory = held->first;
@@ -310,7 +339,11 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
     for (_GUID guid : lists[static_cast<size_t>(i)]) {
       if (const ZUNOJTShapeLODHandle* done = decoded.Lookup(guid)) {
         if (done->IsValid()) {
-          ZUNOJTShapeLODHandle again = ShapeLODForAnotherShape(*done);
+          const size_t* job = pool ? jobOf.Lookup(guid) : nullptr;
+          DecodeJob* ready = job && jobs[*job].taken ? &jobs[*job] : nullptr;
+          ZUNOJTShapeLODHandle again = ready && ready->copiesTaken < ready->copies.size()
+                                           ? ready->copies[ready->copiesTaken++]
+                                           : ShapeLODForAnotherShape(*done);
           if (again.IsValid()) lods.Add(again);
         }
         continue;
@@ -336,6 +369,7 @@ ZUNOResult jt::LoadShapeGroups(ZUNOJTDataDoc& model, bool lumvex, ZUNOResult sel
       const size_t* job = pool ? jobOf.Lookup(guid) : nullptr;
       if (job && jobs[*job].memory == memory.get()) {
         DecodeJob& ready = pool->Take(*job);
+        ready.taken = true;
         ready.memory = nullptr;
         ready.reports.Replay();
         if (ready.thrown) std::rethrow_exception(ready.thrown);

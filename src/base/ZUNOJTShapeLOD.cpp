@@ -155,8 +155,15 @@ void ZUNOJTShapeLOD::ReleaseMesh() {
 }
 
 bool ZUNOJTShapeLOD::PrepareOutput() {
+  if (prepared_) {
+    const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+    try {
+      return ZUNOJTDualVFMesh::PrepareHostArrays(prepared_->faces, arrays);
+    } catch (const std::bad_alloc&) {
+      return false;  // the groups without them gather when served
+    }
+  }
   if (!mesh_) return PrepareMergedStrips();
-  if (prepared_) return false;
   try {
     std::unique_ptr<PreparedOutput> out(new PreparedOutput);
     const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};

@@ -475,9 +475,6 @@ void ZUNOJTDualVFMesh::PrepareGroups(const VertexArrays& lod, PreparedGroups& ou
   out = PreparedGroups();
   out.positions = numFaces_;
   out.covered = std::min<int64_t>(lod.coordinates.GetSize() / 3, numFaces_);
-  out.coordinates = {lod.coordinates.GetData(), lod.coordinates.GetSize()};
-  out.normals = {lod.normals.GetData(), lod.normals.GetSize()};
-  out.textureCoordinates = {lod.textureCoordinates.GetData(), lod.textureCoordinates.GetSize()};
   const int count = groupFacets_.GetSize();
   out.groups.resize(static_cast<size_t>(count));
   CornerScratch s;
@@ -492,11 +489,26 @@ void ZUNOJTDualVFMesh::PrepareGroups(const VertexArrays& lod, PreparedGroups& ou
     group.pointPosition.shrink_to_fit();
     group.pointAttr.shrink_to_fit();
     group.indices.shrink_to_fit();
+  }
+  PrepareHostArrays(out, lod);
+}
+
+bool ZUNOJTDualVFMesh::PrepareHostArrays(PreparedGroups& prepared, const VertexArrays& lod) {
+  for (const PreparedGroups::Group& group : prepared.groups)
+    if (group.points.IsValid()) return false;
+  // Only over the coordinates the groups were made for.
+  if (std::min<int64_t>(lod.coordinates.GetSize() / 3, prepared.positions) != prepared.covered) return false;
+  prepared.coordinates = {lod.coordinates.GetData(), lod.coordinates.GetSize()};
+  prepared.normals = {lod.normals.GetData(), lod.normals.GetSize()};
+  prepared.textureCoordinates = {lod.textureCoordinates.GetData(), lod.textureCoordinates.GetSize()};
+  for (PreparedGroups::Group& group : prepared.groups) {
+    if (group.polygons == 0) continue;
     std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
     indices->std() = group.indices;
     EmitGroup(group.pointPosition, group.pointAttr, indices, group.points, group.normals, group.tessellation,
               group.texCoords, 1.0, lod);
   }
+  return true;
 }
 
 int64_t ZUNOJTDualVFMesh::PreparedGroups::HeldBytes() const {

@@ -476,6 +476,9 @@ TEST(ShapeLODFaces, PreparedOutputServesWhatTheMeshServes) {
     ZUNOJTShapeLODHandle copy(prepared->CopyForAnotherShape());
     EXPECT_TRUE(prepared->IsChangedByOutput());
     ExpectSameFace(Serve(*copy, 1), Serve(*mesh, 1));
+    ZUNOJTShapeLODHandle madeCopy(prepared->CopyForAnotherShape());  // its host arrays made ahead
+    EXPECT_EQ(madeCopy->PrepareOutput(), std::string(c.name) != "purged by the visual entity");
+    for (int face = 0; face < 3; ++face) ExpectSameFace(Serve(*madeCopy, face), Serve(*mesh, face));
     EdgeOutputs edges[2];
     prepared->GetEdgesData(edges[0].lines, edges[0].starts);
     mesh->GetEdgesData(edges[1].lines, edges[1].starts);
