@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FaceOutput.h"
 #include "HandMesh.h"
 #include "JTEdgeChains.h"
 #include "JTStlText.h"
@@ -57,21 +58,6 @@ ZUNOJTShapeLODHandle TwoGroupLOD() {
   lod->GetVertexCoordinates().std() = Coordinates(9);
   return lod;
 }
-
-struct EdgeOutput {
-  ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
-  ZUNODynamicArray<int> starts;
-  std::vector<std::vector<float>> Points() const {
-    std::vector<std::vector<float>> out;
-    for (const auto& line : lines) {
-      const float* p = nullptr;
-      int n = 0;
-      line->GetPoints(p, n);
-      out.emplace_back(p, p + 3 * n);
-    }
-    return out;
-  }
-};
 
 std::string StlText(int faces, const ZUNODynamicArray<ZUNODynamicArray<int>>& strips,
                     const ZUNODynamicArray<float>& coordinates, const ZUNODynamicArray<float>& normals) {

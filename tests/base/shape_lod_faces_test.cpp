@@ -388,21 +388,6 @@ TEST(TriStripAdapter, EmptyHandleMeshedLODAndPolygonSet) {
 }
 
 namespace {
-struct EdgeOutputs {
-  ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
-  ZUNODynamicArray<int> starts;
-  std::vector<std::vector<float>> Points() const {
-    std::vector<std::vector<float>> out;
-    for (const auto& line : lines) {
-      const float* p = nullptr;
-      int n = 0;
-      line->GetPoints(p, n);
-      out.emplace_back(p, p + 3 * n);
-    }
-    return out;
-  }
-};
-
 // Three groups over nine positions; polygon 1 uses attribute 8 at position
 // 0, where polygon 0 uses 0, so position 0 makes two points in group 1.
 ZUNOJTShapeLODHandle ThreeGroupLOD() {
@@ -479,7 +464,7 @@ TEST(ShapeLODFaces, PreparedOutputServesWhatTheMeshServes) {
     ZUNOJTShapeLODHandle madeCopy(prepared->CopyForAnotherShape());  // its host arrays made ahead
     EXPECT_EQ(madeCopy->PrepareOutput(), std::string(c.name) != "purged by the visual entity");
     for (int face = 0; face < 3; ++face) ExpectSameFace(Serve(*madeCopy, face), Serve(*mesh, face));
-    EdgeOutputs edges[2];
+    EdgeOutput edges[2];
     prepared->GetEdgesData(edges[0].lines, edges[0].starts);
     mesh->GetEdgesData(edges[1].lines, edges[1].starts);
     EXPECT_EQ(edges[0].starts.std(), edges[1].starts.std());
@@ -501,7 +486,7 @@ TEST(ShapeLODFaces, PreparedOutputServesWhatTheMeshServes) {
   // Edges do not depend on the count: vertices without coordinates are left out.
   ZUNOJTShapeLODHandle cutMesh = ThreeGroupLOD();
   cutMesh->GetVertexCoordinates().std().resize(12);
-  EdgeOutputs edges[2];
+  EdgeOutput edges[2];
   cut->GetEdgesData(edges[0].lines, edges[0].starts);
   cutMesh->GetEdgesData(edges[1].lines, edges[1].starts);
   EXPECT_EQ(edges[0].starts.std(), edges[1].starts.std());

@@ -57,6 +57,22 @@ inline FaceRead ReadFace(const FaceArrays& a) {
   return r;
 }
 
+// What one edge request appended: the polylines and the group starts.
+struct EdgeOutput {
+  ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle> lines;
+  ZUNODynamicArray<int> starts;
+  std::vector<std::vector<float>> Points() const {
+    std::vector<std::vector<float>> out;
+    for (const auto& line : lines) {
+      const float* p = nullptr;
+      int n = 0;
+      line->GetPoints(p, n);
+      out.emplace_back(p, p + 3 * n);
+    }
+    return out;
+  }
+};
+
 // New arrays holding nothing: what a face of a purged or bytes-mode LOD gives.
 inline bool IsEmptyFace(const FaceRead& r) {
   return r.made && r.points.empty() && r.normals.empty() && r.formats.empty() && r.colours.empty() &&
