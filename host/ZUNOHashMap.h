@@ -7,7 +7,9 @@
 //
 // The chains are index links through one array of entries, so an insert
 // allocates only when that array grows; a pointer from Lookup stays valid
-// until the next insert or removal.
+// until the next insert or removal. The slots are made by the first insert
+// (a map that stays empty allocates nothing); until then the slot count is
+// the one the map was sized for.
 #pragma once
 #include <cstddef>
 #include <climits>
@@ -31,16 +33,15 @@ public:
     if (expected < 1) expected = 1;
     // The host sizes a table as trunc(expected / load factor) + 1: 12 entries give 17 slots.
     initialSlots_ = static_cast<size_t>(static_cast<double>(expected) / load_) + 1;
-    heads_.assign(initialSlots_, kNone);
-    tails_.assign(initialSlots_, kNone);
   }
 
   int GetSize() const { return static_cast<int>(count_); }
-  int GetSlotCount() const { return static_cast<int>(heads_.size()); }
+  int GetSlotCount() const { return static_cast<int>(heads_.empty() ? initialSlots_ : heads_.size()); }
   bool IsEmpty() const { return count_ == 0; }
 
   bool Insert(const K& key, const V& value) {
     if (FindEntry(key)) return false;
+    MakeSlots();
     if (static_cast<float>(count_ + 1) > load_ * static_cast<float>(heads_.size())) Rehash(heads_.size() * 2);
     Link(SlotOf(key), NewNode(Entry(key, value)));
     return true;
@@ -49,6 +50,7 @@ public:
   // already present leaves value with the caller.
   bool Insert(const K& key, V&& value) {
     if (FindEntry(key)) return false;
+    MakeSlots();
     if (static_cast<float>(count_ + 1) > load_ * static_cast<float>(heads_.size())) Rehash(heads_.size() * 2);
     Link(SlotOf(key), NewNode(Entry(key, std::move(value))));
     return true;
@@ -69,6 +71,7 @@ public:
   }
   bool Contains(const K& key) const { return FindEntry(key) != nullptr; }
   bool Remove(const K& key) {
+    if (heads_.empty()) return false;
     const size_t slot = SlotOf(key);
     uint32_t previous = kNone;
     for (uint32_t i = heads_[slot]; i != kNone; previous = i, i = nodes_[i].next) {
@@ -86,10 +89,8 @@ public:
   void Clear() {
     std::vector<Node>().swap(nodes_);
     std::vector<uint32_t>().swap(free_);
-    heads_.assign(initialSlots_, kNone);
-    tails_.assign(initialSlots_, kNone);
-    heads_.shrink_to_fit();
-    tails_.shrink_to_fit();
+    std::vector<uint32_t>().swap(heads_);
+    std::vector<uint32_t>().swap(tails_);
     count_ = 0;
   }
   // Visits every entry (slot order); the callback may modify the value.
@@ -114,6 +115,7 @@ private:
   // The slot count stays below 2^32 (32-bit links): a 32-bit remainder is the same and cheaper.
   size_t SlotOf(const K& key) const { return static_cast<uint32_t>(hash_(key)) % static_cast<uint32_t>(heads_.size()); }
   const Entry* FindEntry(const K& key) const {
+    if (heads_.empty()) return nullptr;
     for (uint32_t i = heads_[SlotOf(key)]; i != kNone; i = nodes_[i].next)
       if (eq_(nodes_[i].entry.first, key)) return &nodes_[i].entry;
     return nullptr;
@@ -128,6 +130,11 @@ private:
     }
     nodes_.push_back(Node{std::move(e), kNone});
     return static_cast<uint32_t>(nodes_.size() - 1);
+  }
+  void MakeSlots() {
+    if (!heads_.empty()) return;
+    heads_.assign(initialSlots_, kNone);
+    tails_.assign(initialSlots_, kNone);
   }
   // Appends node i at the end of the slot's chain.
   void Link(size_t slot, uint32_t i) {
