@@ -2,8 +2,9 @@
 // its scene-graph segment, filed by object ID as the element readers below
 // read them, the property table read after the last element, and the
 // per-node queries (colour, layer, name, shape attributes) that walk from a
-// node to the root. Owns every node, attribute and atom it filed; not
-// copyable, since two containers would delete the same objects.
+// node to the root. Owns every node, attribute and atom it filed: they are
+// made in its arena (the string atoms' texts too) and go with it, so pointers
+// to them are valid as long as the container; not copyable.
 #pragma once
 #include <memory>
 
@@ -21,6 +22,9 @@ class ZUNOJTShapeAttributes;
 class ZUNOJTStringPropertyAtomData;
 struct ZUNOJTDate;
 struct ZUNOJTToolsProgressTrackingInfo;
+namespace jt {
+class Arena;
+}
 
 // "year/month/day-hour:minute:second", the month counted from 1, month to
 // second with two digits.
@@ -143,6 +147,8 @@ private:
   // Applies the property table to nodes and attributes.
   void ApplyPropertyTable();
 
+  // First, so that it goes last: the objects below point into it.
+  std::unique_ptr<jt::Arena> arena_;
   ZUNODynamicArray<int> propertyTable_;
   ZUNOString units_;
   NodeMap nodeMap_{12, 0.75f};

@@ -1,5 +1,7 @@
 #include "ZUNOJTLSGData.h"
 
+#include "JTArena.h"
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -43,11 +45,14 @@
 #include "ZUNOJTVersionFields.h"
 #include "ZUNOJTVertexShapeNodeData.h"
 
-ZUNOJTLSGData::ZUNOJTLSGData() : ZUNOJTSegment(0, AllOnesGuid()) {}
+ZUNOJTLSGData::ZUNOJTLSGData() : ZUNOJTSegment(0, AllOnesGuid()), arena_(std::make_unique<jt::Arena>()) {}
 
 ZUNOJTLSGData::~ZUNOJTLSGData() {
-  // Nodes own nothing of each other, so any order will do: in address
-  // order, the memory is walked once from end to end instead of at random
+  // The objects live in the arena, which goes after this body: only their
+  // destructors run here, releasing what they own beside it. Nodes own
+  // nothing of each other, so any order will do: in address order (the
+  // order they were read, which is also roughly the order of what they
+  // own), the memory is walked once from end to end instead of at random
   // (the map's order), which halves the cost of freeing a large graph.
   std::vector<ZUNOJTBaseNodeData*> nodes;
   nodes.reserve(static_cast<size_t>(nodeMap_.GetSize()));
@@ -56,13 +61,13 @@ ZUNOJTLSGData::~ZUNOJTLSGData() {
     node = nullptr;
   });
   std::sort(nodes.begin(), nodes.end(), std::less<ZUNOJTBaseNodeData*>());
-  for (ZUNOJTBaseNodeData* node : nodes) delete node;
+  for (ZUNOJTBaseNodeData* node : nodes) jt::Arena::Destroy(node);
   for (ZUNOJTBaseAttributeData*& a : attributes_) {
-    delete a;
+    jt::Arena::Destroy(a);
     a = nullptr;
   }
   for (ZUNOJTBasePropertyAtomData*& a : atoms_) {
-    delete a;
+    jt::Arena::Destroy(a);
     a = nullptr;
   }
 }
@@ -73,7 +78,7 @@ ZUNOJTBaseNodeData* ZUNOJTLSGData::AddToNodes(ZUNOJTBaseNodeData* node, int obje
   readOrder_.Add(id);
   if (!nodeMap_.Insert(id, node)) {
     // Only the map owns nodes, and it keeps the first one filed under the ID.
-    delete node;
+    jt::Arena::Destroy(node);
     return nullptr;
   }
   return node;
@@ -94,9 +99,12 @@ void ZUNOJTLSGData::AddToProperties(ZUNOJTBasePropertyAtomData* atom, int object
 }
 
 namespace {
+template <typename T>
+using ArenaPtr = std::unique_ptr<T, jt::ArenaDestroy>;
+
 template <typename Node, typename Read>
-std::unique_ptr<Node> ReadNode(ZUNOJTReader* reader, const _GUID& objectType, Read read) {
-  auto node = std::make_unique<Node>();
+ArenaPtr<Node> ReadNode(jt::Arena& arena, ZUNOJTReader* reader, const _GUID& objectType, Read read) {
+  ArenaPtr<Node> node(arena.Make<Node>());
   ((*node).*read)(reader, objectType);
   return node;
 }
@@ -105,7 +113,7 @@ std::unique_ptr<Node> ReadNode(ZUNOJTReader* reader, const _GUID& objectType, Re
 #define ZUNOJT_LSG_NODE_READER(Member, Node, NodeRead)                                 \
   void ZUNOJTLSGData::Member(ZUNOJTReader* reader, _GUID objectType, int objectId) {   \
     if (!reader) return;                                                               \
-    AddToNodes(ReadNode<Node>(reader, objectType, &Node::NodeRead).release(), objectId, reader); \
+    AddToNodes(ReadNode<Node>(*arena_, reader, objectType, &Node::NodeRead).release(), objectId, reader); \
   }
 
 ZUNOJT_LSG_NODE_READER(ReadPartitionNodeData, ZUNOJTPartitionNodeData, ReadPartitionNodeData)
@@ -121,7 +129,7 @@ ZUNOJT_LSG_NODE_READER(ReadTripSetNodeData, ZUNOJTShapeLODNodeData, ReadTripSetN
 
 void ZUNOJTLSGData::ReadPolyLineNodeData(ZUNOJTReader* reader, _GUID objectType, int objectId) {
   if (!reader) return;
-  AddToNodes(ReadNode<ZUNOJTVertexShapeNodeData>(reader, objectType, &ZUNOJTVertexShapeNodeData::ReadVertexShapeNodeData)
+  AddToNodes(ReadNode<ZUNOJTVertexShapeNodeData>(*arena_, reader, objectType, &ZUNOJTVertexShapeNodeData::ReadVertexShapeNodeData)
                  .release(),
              objectId, reader);
   int16_t version = jt::ReadClassVersion(reader, 1);
@@ -131,7 +139,7 @@ void ZUNOJTLSGData::ReadPolyLineNodeData(ZUNOJTReader* reader, _GUID objectType,
 
 void ZUNOJTLSGData::ReadLODNodeData(ZUNOJTReader* reader, _GUID objectType, int objectId) {
   if (!reader) return;
-  AddToNodes(ReadNode<ZUNOJTGroupNodeData>(reader, objectType, &ZUNOJTGroupNodeData::ReadGroupNodeData).release(),
+  AddToNodes(ReadNode<ZUNOJTGroupNodeData>(*arena_, reader, objectType, &ZUNOJTGroupNodeData::ReadGroupNodeData).release(),
              objectId, reader);
   int major = reader->GetMajorVersion();
   if (major >= 10) {
@@ -147,7 +155,7 @@ void ZUNOJTLSGData::ReadLODNodeData(ZUNOJTReader* reader, _GUID objectType, int 
 
 void ZUNOJTLSGData::ReadPointSetNodeData(ZUNOJTReader* reader, _GUID objectType, int objectId) {
   if (!reader) return;
-  AddToNodes(ReadNode<ZUNOJTVertexShapeNodeData>(reader, objectType, &ZUNOJTVertexShapeNodeData::ReadVertexShapeNodeData)
+  AddToNodes(ReadNode<ZUNOJTVertexShapeNodeData>(*arena_, reader, objectType, &ZUNOJTVertexShapeNodeData::ReadVertexShapeNodeData)
                  .release(),
              objectId, reader);
   if (reader->GetMajorVersion() < 9) {
@@ -162,12 +170,17 @@ void ZUNOJTLSGData::ReadPointSetNodeData(ZUNOJTReader* reader, _GUID objectType,
 #define ZUNOJT_LSG_ATOM_READER(Member, Atom)                           \
   void ZUNOJTLSGData::Member(ZUNOJTReader* reader, int objectId) {     \
     if (!reader) return;                                               \
-    auto atom = std::make_unique<Atom>();                              \
+    ArenaPtr<Atom> atom(arena_->Make<Atom>());                         \
     atom->Member(reader);                                              \
     AddToProperties(atom.release(), objectId, reader);                 \
   }
 
-ZUNOJT_LSG_ATOM_READER(ReadStringPropertyData, ZUNOJTStringPropertyAtomData)
+void ZUNOJTLSGData::ReadStringPropertyData(ZUNOJTReader* reader, int objectId) {
+  if (!reader) return;
+  ArenaPtr<ZUNOJTStringPropertyAtomData> atom(arena_->Make<ZUNOJTStringPropertyAtomData>());
+  atom->ReadStringPropertyData(reader, arena_.get());
+  AddToProperties(atom.release(), objectId, reader);
+}
 ZUNOJT_LSG_ATOM_READER(ReadIntegerPropertyData, ZUNOJTIntegerPropertyAtomData)
 ZUNOJT_LSG_ATOM_READER(ReadFloatPropertyData, ZUNOJTFloatingPropertyAtomData)
 ZUNOJT_LSG_ATOM_READER(ReadObjectReferencePropertyData, ZUNOJTObjectReferencePropertyAtomData)
@@ -177,7 +190,7 @@ ZUNOJT_LSG_ATOM_READER(ReadLateLoadedPropertyData, ZUNOJTLateLoadedPropertyAtomD
 
 void ZUNOJTLSGData::ReadMaterialData(ZUNOJTReader* reader, int objectId) {
   if (!reader) return;
-  auto material = std::make_unique<ZUNOJTMaterialAttributeData>();
+  ArenaPtr<ZUNOJTMaterialAttributeData> material(arena_->Make<ZUNOJTMaterialAttributeData>());
   material->ReadMaterialData(reader);
   ZUNOJTMaterialAttributeData* filed = material.release();
   AddToAttributes(filed, objectId, reader);
@@ -186,28 +199,28 @@ void ZUNOJTLSGData::ReadMaterialData(ZUNOJTReader* reader, int objectId) {
 
 void ZUNOJTLSGData::ReadLineStyleData(ZUNOJTReader* reader, int objectId) {
   if (!reader) return;
-  auto a = std::make_unique<ZUNOJTLineStyleAttributeData>();
+  ArenaPtr<ZUNOJTLineStyleAttributeData> a(arena_->Make<ZUNOJTLineStyleAttributeData>());
   a->ReadLineStyleData(reader);
   AddToAttributes(a.release(), objectId, reader);
 }
 
 void ZUNOJTLSGData::ReadPaletteMapData(ZUNOJTReader* reader, int objectId) {
   if (!reader) return;
-  auto a = std::make_unique<ZUNOJTPaletteMapAttributeData>();
+  ArenaPtr<ZUNOJTPaletteMapAttributeData> a(arena_->Make<ZUNOJTPaletteMapAttributeData>());
   a->ReadPaletteMapData(reader);
   AddToAttributes(a.release(), objectId, reader);
 }
 
 void ZUNOJTLSGData::ReadTransformData(ZUNOJTReader* reader, int objectId, int elementLength) {
   if (!reader) return;
-  auto a = std::make_unique<ZUNOJTTransformData>();
+  ArenaPtr<ZUNOJTTransformData> a(arena_->Make<ZUNOJTTransformData>());
   a->ReadTransformData(reader, elementLength);
   AddToAttributes(a.release(), objectId, reader);
 }
 
 void ZUNOJTLSGData::ReadTextureImageData(ZUNOJTReader* reader, int objectId) {
   if (!reader) return;
-  auto a = std::make_unique<ZUNOJTTextureImageAttributeData>();
+  ArenaPtr<ZUNOJTTextureImageAttributeData> a(arena_->Make<ZUNOJTTextureImageAttributeData>());
   a->ReadTextureImageAttributeData(reader);
   AddToAttributes(a.release(), objectId, reader);
 }
@@ -396,7 +409,7 @@ ZUNOString FormatJTDate(const ZUNOJTDate& date) {
 }
 
 bool ZUNOJTLSGData::IsUserProperty(ZUNOJTStringPropertyAtomData& key) const {
-  return !(key.GetValue() == kLLPropPMI || key.GetValue() == jt::JT_LLPROP_METADATA);
+  return !(key.Equal(kLLPropPMI) || key.Equal(jt::JT_LLPROP_METADATA));
 }
 
 void ZUNOJTLSGData::BuildLSGTree(const ZUNOJTToolsProgressTrackingInfo& progress) {
@@ -560,19 +573,20 @@ void ZUNOJTLSGData::ApplyPropertyTable() {
       ZUNOJTStringPropertyAtomData* key = AsString(FindPropertyAtomByID(keyId));
       ZUNOJTBasePropertyAtomData* value = FindPropertyAtomByID(valueId);
       if (!key || !value) continue;
-      const ZUNOString& k = key->GetValue();
+      // The key's text is compared in place; it is made only where it is kept.
+      auto k = [key](const ZUNOString& text) { return key->Equal(text); };
       ZUNOJTStringPropertyAtomData* text = AsString(value);
       ZUNOJTLateLoadedPropertyAtomData* late = AsLateLoaded(value);
 
       // Rows in order; a matching key ends the pair. A value atom of the
       // wrong kind (it comes from the file) is skipped, never cast.
-      if (k == jt::JT_PROP_MEASUREMENT_UNITS) {
+      if (k(jt::JT_PROP_MEASUREMENT_UNITS)) {
         if (node && text) node->SetUnitAtom(text);
-      } else if (k == jt::JT_PROP_PARTITION_TYPE) {
-        if (node && text && text->GetValue() == kAssembly) node->SetAssemblyFlag(1);
-      } else if (k == jt::JT_PROP_LAYER) {
+      } else if (k(jt::JT_PROP_PARTITION_TYPE)) {
+        if (node && text && text->Equal(kAssembly)) node->SetAssemblyFlag(1);
+      } else if (k(jt::JT_PROP_LAYER)) {
         if (node && text) node->SetLayerAtom(text);
-      } else if (k == jt::JT_PROP_NAME) {
+      } else if (k(jt::JT_PROP_NAME)) {
         if (node && text) {
           node->SetNameAtom(text);
           ZUNOString trimmed;
@@ -581,23 +595,23 @@ void ZUNOJTLSGData::ApplyPropertyTable() {
         } else if (attribute && text) {
           attribute->SetNameAtom(text);
         }
-      } else if (k == jt::JT_LLPROP_BREP || k == jt::JT_LLPROP_WFREP || k == jt::JT_LLPROP_SHAPEIMPL ||
-                 k == jt::JT_LLPROP_XTBREP || k == jt::JT_LLPROP_MULTIXTBREP) {
+      } else if (k(jt::JT_LLPROP_BREP) || k(jt::JT_LLPROP_WFREP) || k(jt::JT_LLPROP_SHAPEIMPL) ||
+                 k(jt::JT_LLPROP_XTBREP) || k(jt::JT_LLPROP_MULTIXTBREP)) {
         if (node && late) node->AddLateLoadedPropertyAtom(late);
-      } else if (k == jt::JT_PROP_SUBNODE) {
-        if (node && text) node->SetSubNode(text->GetValue() == kOne);
-      } else if (k == jt::JT_LLPROP_METADATA) {
+      } else if (k(jt::JT_PROP_SUBNODE)) {
+        if (node && text) node->SetSubNode(text->Equal(kOne));
+      } else if (k(jt::JT_LLPROP_METADATA)) {
         if (node && late) node->AddLateLoadedPropertyAtom(late);
-      } else if (node && (k == jt::JT_PROP_ANGULAR || k == jt::JT_PROP_SEGLENGTH || k == jt::JT_PROP_CHORDAL)) {
+      } else if (node && (k(jt::JT_PROP_ANGULAR) || k(jt::JT_PROP_SEGLENGTH) || k(jt::JT_PROP_CHORDAL))) {
         if (node->GetNodeType() == jt::kNodePart && text) {
           auto* part = static_cast<ZUNOJTPartNodeData*>(node);
-          if (k == jt::JT_PROP_ANGULAR) part->AddAngularPropertyOfLOD(text->GetValue());
-          else if (k == jt::JT_PROP_SEGLENGTH) part->AddSegLengthPropertyOfLOD(text->GetValue());
+          if (k(jt::JT_PROP_ANGULAR)) part->AddAngularPropertyOfLOD(text->GetValue());
+          else if (k(jt::JT_PROP_SEGLENGTH)) part->AddSegLengthPropertyOfLOD(text->GetValue());
           else part->AddChordalPropertyOfLOD(text->GetValue());
           lodParameters = true;
         }
-      } else if (node && k.length() >= kLODLabel.length() && k.substring(0, static_cast<int>(kLODLabel.length())) == kLODLabel) {
-        if (node->GetNodeType() == jt::kNodePart) static_cast<ZUNOJTPartNodeData*>(node)->AddLODLable(k);
+      } else if (node && key->StartsWith(kLODLabel)) {
+        if (node->GetNodeType() == jt::kNodePart) static_cast<ZUNOJTPartNodeData*>(node)->AddLODLable(key->GetValue());
       } else if (!childProcess && node && node->GetNodeType() == jt::kNodeInstance && IsUserProperty(*key)) {
         const ZUNONumFormatter f("C");
         ZUNOString valueText;
@@ -614,7 +628,7 @@ void ZUNOJTLSGData::ApplyPropertyTable() {
           case jt::kAtomDate: valueText = FormatJTDate(static_cast<ZUNOJTDataPropertyAtomData*>(value)->GetDate()); break;
           default: continue;  // late-loaded atoms name segments, not values
         }
-        ZUNOPropertyHandle property(new ZUNOProperty(k, kind, valueText));
+        ZUNOPropertyHandle property(new ZUNOProperty(key->GetValue(), kind, valueText));
         if (property.IsValid()) properties.Add(property);
       }
     }
