@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "JTArena.h"
 #include "SceneGraphElements.h"
 #include "ZUNOJTIntegerPropertyAtomData.h"
 #include "ZUNOJTStringPropertyAtomData.h"
@@ -56,6 +60,82 @@ TEST(StringAtom, EqualAndCopyOwnsItsRecord) {
   EXPECT_EQ(copy.GetCharacterRecord()->count, 12);
   EXPECT_EQ(copy.GetCharacterRecord()->units[0], u'J');
   EXPECT_TRUE(copy.Equal(ZUNOString("JT_PROP_NAME")));
+}
+
+// A string atom read into an arena holds the same record and text as one
+// that owns them: the record as stored, the text up to the first 0 unit, and
+// a count the data cannot hold gives an empty record with the reader
+// exhausted.
+TEST(StringAtom, ReadInAnArenaAsOnTheHeap) {
+  const JTVersion v{10, 0, "JT10"};
+  struct Case {
+    const char* name;
+    std::u16string units;  // what the record holds
+    int32_t count;         // the count written; -1: units.size()
+    std::u16string text;
+    int recordCount;
+  } cases[] = {
+      {"plain", u"wheel.asm;2", -1, u"wheel.asm;2", 11},
+      {"empty", u"", -1, u"", 0},
+      {"zero inside", std::u16string(u"ab\0cd", 5), -1, u"ab", 5},
+      {"zero first", std::u16string(u"\0x", 2), -1, u"", 2},
+      {"long", std::u16string(3000, u'q'), -1, std::u16string(3000, u'q'), 3000},
+      {"count beyond the data", u"ab", 1000, u"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteWriter w;
+    BaseAtom(w, v, 0);
+    ClassVersion(w, v);
+    w.i32(c.count < 0 ? static_cast<int32_t>(c.units.size()) : c.count);
+    for (char16_t u : c.units) w.u16(static_cast<uint16_t>(u));
+    jt::Arena arena;
+    for (jt::Arena* in : {static_cast<jt::Arena*>(nullptr), &arena}) {
+      SCOPED_TRACE(in ? "arena" : "heap");
+      ZUNOJTStringPropertyAtomData atom;
+      auto r = MemReader(w, v);
+      atom.ReadStringPropertyData(r.get(), in);
+      EXPECT_EQ(r->HasOverrun(), c.count >= 0);
+      EXPECT_EQ(atom.GetValue(), ZUNOString(c.text));
+      EXPECT_TRUE(atom.Equal(ZUNOString(c.text)));
+      ASSERT_NE(atom.GetCharacterRecord(), nullptr);
+      ASSERT_EQ(atom.GetCharacterRecord()->count, c.recordCount);
+      for (int i = 0; i < c.recordCount; ++i) EXPECT_EQ(atom.GetCharacterRecord()->units[i], c.units[i]);
+    }
+  }
+}
+
+// Texts set later and copies belong to the atom, not to the arena: they
+// survive it, and nothing is released twice (ASan).
+TEST(StringAtom, SetValueAndCopiesOfAnArenaAtomOwnTheirText) {
+  std::unique_ptr<ZUNOJTStringPropertyAtomData> copy, renamed;
+  {
+    jt::Arena arena;
+    ZUNOJTStringPropertyAtomData* atom = arena.Make<ZUNOJTStringPropertyAtomData>();
+    const JTVersion v{10, 0, "JT10"};
+    ByteWriter w;
+    BaseAtom(w, v, 0);
+    ClassVersion(w, v);
+    w.mbstring(u"LODLabel 2");
+    auto r = MemReader(w, v);
+    atom->ReadStringPropertyData(r.get(), &arena);
+    struct Prefix { const char* text; bool starts; } prefixes[] = {
+        {"LODLabel", true}, {"", true}, {"LODLabel 2", true}, {"LODLabel 23", false}, {"lod", false}};
+    for (const Prefix& p : prefixes) EXPECT_EQ(atom->StartsWith(ZUNOString(p.text)), p.starts) << p.text;
+    EXPECT_FALSE(atom->Equal(ZUNOString("LODLabel")));
+    copy = std::make_unique<ZUNOJTStringPropertyAtomData>(*atom);
+    atom->SetValue(ZUNOString("Millimeters and more"));
+    EXPECT_EQ(atom->GetValue(), ZUNOString("Millimeters and more"));
+    renamed = std::make_unique<ZUNOJTStringPropertyAtomData>(*atom);
+    jt::Arena::Destroy(atom);
+  }
+  EXPECT_EQ(copy->GetValue(), ZUNOString("LODLabel 2"));
+  ASSERT_NE(copy->GetCharacterRecord(), nullptr);
+  EXPECT_EQ(copy->GetCharacterRecord()->count, 10);
+  EXPECT_EQ(renamed->GetValue(), ZUNOString("Millimeters and more"));
+  ZUNOString trimmed;
+  renamed->GetTrimmedName(trimmed);
+  EXPECT_EQ(trimmed, ZUNOString("Millimeters and more"));  // trimming reads the text set, not the record
 }
 
 TEST(PropertyAtom, NullReaderLeavesAtomAsConstructed) {
