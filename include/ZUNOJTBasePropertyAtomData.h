@@ -1,6 +1,8 @@
 // Base of the property atoms: the keys and values of the scene graph's
 // property table. Each kind reads its element with a member of its own; the
-// entity's Read is not overridden.
+// entity's Read is not overridden. The scene-graph container makes its atoms
+// in its arena and releases them with it without running their destructors:
+// an atom read there owns nothing outside the arena.
 #pragma once
 #include <cstdint>
 

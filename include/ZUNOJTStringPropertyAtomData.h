@@ -1,9 +1,9 @@
 // String property atom (type 1): the character record as read and its text,
 // which ends at the first 0 unit.
 //
-// An atom read into an arena keeps its record and text there (the arena's
-// owner outlives the atom); otherwise, and for copies and texts set later,
-// the atom owns them.
+// An atom read into an arena keeps its record and its texts there, those set
+// later too (the arena's owner outlives the atom), so it owns nothing
+// outside it; otherwise, and for copies, the atom owns them.
 #pragma once
 #include <cstdint>
 
@@ -41,9 +41,11 @@ public:
   const MbString* GetCharacterRecord() const { return record_; }
 
 private:
-  // Sets the text to a copy of n units that the atom owns.
-  void OwnText(const char16_t* units, size_t n);
+  // Room for a new text of n units (in the arena, else owned), which
+  // replaces the text; the caller fills it.
+  char16_t* NewText(size_t n);
 
+  jt::Arena* arena_ = nullptr;  // where the record and text are, when not owned
   MbString* record_ = nullptr;
   const char16_t* text_ = u"";
   int32_t length_ = 0;

@@ -67,11 +67,13 @@ public:
   void AddGroupChildIndices(const ZUNODynamicArray<int>& positions) { groupChildIndices_.Add(positions); }
 
 private:
-  ZUNODynamicArray<ZUNODynamicArray<int>> groupChildIndices_;
-  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children_;
+  // The arrays start without room: a visualized file has one entity per
+  // shape LOD, and only the root has children.
+  ZUNODynamicArray<ZUNODynamicArray<int>> groupChildIndices_ = ZUNODynamicArray<ZUNODynamicArray<int>>(0);
+  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children_ = ZUNODynamicArray<ZUNOJTVisualEntityHandle>(0);
   ZUNOJTIxoTriStripsHandle mesh_;
   float* color_ = nullptr;  // red, green, blue, alpha; owned, null while unset
-  ZUNODynamicArray<ZUNOJTVisualPMIHandle> pmiChildren_;
+  ZUNODynamicArray<ZUNOJTVisualPMIHandle> pmiChildren_ = ZUNODynamicArray<ZUNOJTVisualPMIHandle>(0);
   ZUNOJTShapeLODHandle lod_;
   std::shared_ptr<ZUNOJTShapeAttributes> attributes_;
 };

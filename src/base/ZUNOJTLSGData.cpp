@@ -66,10 +66,8 @@ ZUNOJTLSGData::~ZUNOJTLSGData() {
     jt::Arena::Destroy(a);
     a = nullptr;
   }
-  for (ZUNOJTBasePropertyAtomData*& a : atoms_) {
-    jt::Arena::Destroy(a);
-    a = nullptr;
-  }
+  // Atoms own nothing outside the arena (a string atom keeps its record and
+  // texts there), so they are not walked: their memory goes with it.
 }
 
 ZUNOJTBaseNodeData* ZUNOJTLSGData::AddToNodes(ZUNOJTBaseNodeData* node, int objectId, ZUNOJTReader* reader) {

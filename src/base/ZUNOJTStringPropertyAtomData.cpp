@@ -6,9 +6,13 @@
 #include "ZUNOJTReader.h"
 #include "ZUNOJTVersionFields.h"
 
+// Not the arena: the copy owns its record and text.
 ZUNOJTStringPropertyAtomData::ZUNOJTStringPropertyAtomData(const ZUNOJTStringPropertyAtomData& other)
     : ZUNOJTBasePropertyAtomData(other), record_(CopyMbString(other.record_)), ownsRecord_(record_ != nullptr) {
-  if (other.length_ > 0) OwnText(other.text_, static_cast<size_t>(other.length_));
+  if (other.length_ > 0) {
+    const size_t n = static_cast<size_t>(other.length_);
+    std::memcpy(NewText(n), other.text_, 2 * n);
+  }
 }
 
 ZUNOJTStringPropertyAtomData::~ZUNOJTStringPropertyAtomData() {
@@ -16,13 +20,14 @@ ZUNOJTStringPropertyAtomData::~ZUNOJTStringPropertyAtomData() {
   if (ownsText_) JTMemoryFree(const_cast<char16_t*>(text_));
 }
 
-void ZUNOJTStringPropertyAtomData::OwnText(const char16_t* units, size_t n) {
-  auto* text = static_cast<char16_t*>(JTMemoryAlloc(static_cast<uint64_t>(n) * 2));
-  if (n) std::memcpy(text, units, n * 2);
+char16_t* ZUNOJTStringPropertyAtomData::NewText(size_t n) {
+  auto* text = static_cast<char16_t*>(arena_ ? arena_->Allocate(n * 2, alignof(char16_t))
+                                             : JTMemoryAlloc(static_cast<uint64_t>(n) * 2));
   if (ownsText_) JTMemoryFree(const_cast<char16_t*>(text_));
   text_ = text;
   length_ = static_cast<int32_t>(n);
-  ownsText_ = true;
+  ownsText_ = arena_ == nullptr;
+  return text;
 }
 
 void ZUNOJTStringPropertyAtomData::ReadStringPropertyData(ZUNOJTReader* reader, jt::Arena* arena) {
@@ -32,6 +37,7 @@ void ZUNOJTStringPropertyAtomData::ReadStringPropertyData(ZUNOJTReader* reader, 
   if (ownsRecord_) delete record_;
   record_ = nullptr;
   ownsRecord_ = false;
+  arena_ = arena;
   if (!arena) {
     record_ = reader->ReadMbString();
     ownsRecord_ = true;
@@ -50,13 +56,8 @@ void ZUNOJTStringPropertyAtomData::ReadStringPropertyData(ZUNOJTReader* reader, 
   const int32_t count = record_->units ? record_->count : 0;
   int32_t n = 0;
   while (n < count && record_->units[n] != 0) ++n;
-  auto* text = static_cast<char16_t*>(arena ? arena->Allocate(static_cast<size_t>(n) * 2, alignof(char16_t))
-                                             : JTMemoryAlloc(static_cast<uint64_t>(n) * 2));
+  char16_t* text = NewText(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) text[i] = static_cast<char16_t>(record_->units[i]);
-  if (ownsText_) JTMemoryFree(const_cast<char16_t*>(text_));
-  text_ = text;
-  ownsText_ = arena == nullptr;
-  length_ = n;
 }
 
 bool ZUNOJTStringPropertyAtomData::Equal(const ZUNOString& text) const {
@@ -70,7 +71,8 @@ bool ZUNOJTStringPropertyAtomData::StartsWith(const ZUNOString& text) const {
 }
 
 void ZUNOJTStringPropertyAtomData::SetValue(const ZUNOString& value) {
-  OwnText(value.units().data(), value.length());
+  char16_t* text = NewText(value.length());
+  if (value.length()) std::memcpy(text, value.units().data(), 2 * value.length());
 }
 
 void ZUNOJTStringPropertyAtomData::GetTrimmedName(ZUNOString& out) const {

@@ -32,7 +32,7 @@ namespace {
 #if defined(__x86_64__) && defined(__GNUC__)
 static_assert(sizeof(ZUNOJTShapeLOD) == 312, "ZUNOJTShapeLOD changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTPartitionNodeData) == 576, "ZUNOJTPartitionNodeData changed: check its copy constructor");
-static_assert(sizeof(ZUNOJTStringPropertyAtomData) == 48,
+static_assert(sizeof(ZUNOJTStringPropertyAtomData) == 56,
               "ZUNOJTStringPropertyAtomData changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTVisualEntity) == 144, "ZUNOJTVisualEntity changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTOccurrenceData) == 216, "ZUNOJTOccurrenceData changed: check its copy constructor");

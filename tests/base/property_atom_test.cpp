@@ -105,9 +105,11 @@ TEST(StringAtom, ReadInAnArenaAsOnTheHeap) {
   }
 }
 
-// Texts set later and copies belong to the atom, not to the arena: they
-// survive it, and nothing is released twice (ASan).
-TEST(StringAtom, SetValueAndCopiesOfAnArenaAtomOwnTheirText) {
+// An atom read in an arena keeps a text set later there too, so it can go
+// with the arena without its destructor (as the scene graph releases its
+// atoms; ASan reports a leak otherwise); its copies own their record and
+// text and survive the arena.
+TEST(StringAtom, ArenaAtomKeepsSetTextsThereAndCopiesOwnTheirs) {
   std::unique_ptr<ZUNOJTStringPropertyAtomData> copy, renamed;
   {
     jt::Arena arena;
@@ -126,8 +128,8 @@ TEST(StringAtom, SetValueAndCopiesOfAnArenaAtomOwnTheirText) {
     copy = std::make_unique<ZUNOJTStringPropertyAtomData>(*atom);
     atom->SetValue(ZUNOString("Millimeters and more"));
     EXPECT_EQ(atom->GetValue(), ZUNOString("Millimeters and more"));
+    atom->SetValue(ZUNOString("Millimeters and more"));  // replaced again: the earlier text stays in the arena
     renamed = std::make_unique<ZUNOJTStringPropertyAtomData>(*atom);
-    jt::Arena::Destroy(atom);
   }
   EXPECT_EQ(copy->GetValue(), ZUNOString("LODLabel 2"));
   ASSERT_NE(copy->GetCharacterRecord(), nullptr);
