@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "JTFormatConstants.h"
+#include "JTHostDocuments.h"
 #include "ZUNOConverter.h"
 #include "ZUNODocument.h"
 #include "ZUNODocumentFeatureExporter.h"
@@ -438,30 +439,8 @@ void countPolylines(ZUNODynamicArray<ZUNOJTVisualEntityHandle>& children, long l
   }
 }
 
-int countShapeLODs(ZUNOJTDocument& doc) {
-  int lods = 0;
-  if (ZUNOJTDataDoc* model = doc.GetJTDoc())
-    for (int g = 0; g < model->GetShapeCount(); ++g) lods += model->GetShape(g).GetSize();
-  return lods;
-}
-
-// The documents of the external files below doc's scene graph, each once,
-// nested assemblies included.
-void collectPartDocuments(ZUNOJTDocument& doc, std::vector<ZUNOJTDocument*>& out) {
-  ZUNOJTLSGData* lsg = doc.GetLSGData();
-  if (!lsg) return;
-  std::vector<ZUNOJTDocument*> found;
-  lsg->GetNodeMap().ForEach([&](const int&, ZUNOJTBaseNodeData* const& n) {
-    if (!n || n == lsg->GetRoot() || n->GetNodeType() != jt::kNodePartition) return;
-    ZUNOJTBaseNodeData* root = static_cast<ZUNOJTPartitionNodeData*>(n)->GetExternalRoot();
-    ZUNOJTDocument* part = root ? root->GetJTDocument() : nullptr;
-    if (part && part != &doc && std::find(out.begin(), out.end(), part) == out.end()) {
-      out.push_back(part);
-      found.push_back(part);
-    }
-  });
-  for (ZUNOJTDocument* part : found) collectPartDocuments(*part, out);
-}
+using jthost::CollectPartDocuments;
+using jthost::CountShapeLODs;
 
 // Loads the shape LODs and reads the visual-entity tree; an assembly also
 // has each of its part documents visualized once, and the shape LOD,
@@ -470,7 +449,7 @@ void printVisualization(ZUNOJTDocument& doc) {
   ZUNOJTVisualEntityHandle root;
   ZUNOResult r = doc.ProcessVisualization(root);
   std::printf("visualization_result: 0x%x\n", r.GetCode());
-  int lods = countShapeLODs(doc);
+  int lods = CountShapeLODs(doc);
   int faces = 0;
   ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
   if (root.IsValid()) root->GetChildrens(children);
@@ -482,11 +461,11 @@ void printVisualization(ZUNOJTDocument& doc) {
   long long polylines = 0, polylinePoints = 0;
   countPolylines(children, polylines, polylinePoints);
   std::vector<ZUNOJTDocument*> parts;
-  collectPartDocuments(doc, parts);
+  CollectPartDocuments(doc, parts);
   for (ZUNOJTDocument* part : parts) {
     ZUNOJTVisualEntityHandle partRoot;
     part->ProcessVisualization(partRoot);
-    lods += countShapeLODs(*part);
+    lods += CountShapeLODs(*part);
     ZUNODynamicArray<ZUNOJTVisualEntityHandle> partChildren;
     if (partRoot.IsValid()) partRoot->GetChildrens(partChildren);
     triangles += countTriangles(partChildren);

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "JTHostDocuments.h"
 #include "Samples.h"
 #include "VisualFaces.h"
 #include "ZUNOEvents.h"
@@ -124,30 +125,8 @@ void Output(ZUNOJTVisualEntityHandle& root, Results& r) {
   }
 }
 
-int ShapeLODs(ZUNOJTDocument& doc) {
-  int lods = 0;
-  if (ZUNOJTDataDoc* model = doc.GetJTDoc())
-    for (int g = 0; g < model->GetShapeCount(); ++g) lods += model->GetShape(g).GetSize();
-  return lods;
-}
-
-// The documents of the external files below doc's scene graph, each once, in
-// the order the host program visits them.
-void PartDocuments(ZUNOJTDocument& doc, std::vector<ZUNOJTDocument*>& out) {
-  ZUNOJTLSGData* lsg = doc.GetLSGData();
-  if (!lsg) return;
-  std::vector<ZUNOJTDocument*> found;
-  lsg->GetNodeMap().ForEach([&](const int&, ZUNOJTBaseNodeData* const& n) {
-    if (!n || n == lsg->GetRoot() || n->GetNodeType() != jt::kNodePartition) return;
-    ZUNOJTBaseNodeData* root = static_cast<ZUNOJTPartitionNodeData*>(n)->GetExternalRoot();
-    ZUNOJTDocument* part = root ? root->GetJTDocument() : nullptr;
-    if (part && part != &doc && std::find(out.begin(), out.end(), part) == out.end()) {
-      out.push_back(part);
-      found.push_back(part);
-    }
-  });
-  for (ZUNOJTDocument* part : found) PartDocuments(*part, out);
-}
+using jthost::CollectPartDocuments;
+using jthost::CountShapeLODs;
 
 void ClearEvents(bool events) {
   if (!events) return;
@@ -191,16 +170,16 @@ Results VisualizeLoaded(ZUNOJTDocument& doc, bool events) {
   ZUNOJTVisualEntityHandle root;
   r.events.Value(doc.ProcessVisualization(root).GetCode());
   r.groups = doc.GetJTDoc() ? doc.GetJTDoc()->GetShapeCount() : 0;
-  r.lods = ShapeLODs(doc);
+  r.lods = CountShapeLODs(doc);
   HashEvents(r, events);
   Output(root, r);
   HashEvents(r, events);
   std::vector<ZUNOJTDocument*> parts;
-  PartDocuments(doc, parts);
+  CollectPartDocuments(doc, parts);
   for (ZUNOJTDocument* part : parts) {
     ZUNOJTVisualEntityHandle partRoot;
     r.events.Value(part->ProcessVisualization(partRoot).GetCode());
-    r.lods += ShapeLODs(*part);
+    r.lods += CountShapeLODs(*part);
     HashEvents(r, events);
     Output(partRoot, r);
     HashEvents(r, events);
