@@ -3,8 +3,10 @@
 // 1.0), against the floor measured beside it: reading the file into memory
 // and inflating, with plain zlib, every compressed segment and every zlib
 // record of its shape LODs. Beside them, the structure load alone (header and
-// scene graph) and the teardown of a visualized document. After the table: each file's
-// ratio to the floor with its budget, the cost per triangle, the teardown
+// scene graph), the teardown of a visualized document, and the cost of
+// writing arrays of the sizes the face output hands over. After the table:
+// each file's ratio to the floor with its budget, the output arrays' own
+// ratio to it, the cost per triangle, the teardown
 // against the load, and for SampleJT_Server.jt the bytes the visualization
 // holds (the allocator's own count) against the bytes of the decoded vertex,
 // normal and index arrays. Skipped when the samples are absent.
@@ -220,6 +222,60 @@ int64_t FaceOutput(ZUNOJTVisualEntityHandle& root) {
 
 int64_t g_triangles[kSampleCount] = {};
 
+// The byte sizes of the arrays the face output of sample s hands over
+// (points, normals, index lists), in output order.
+const std::vector<size_t>& OutputArrays(int s) {
+  static std::vector<size_t> sizes[kSampleCount];
+  static bool made[kSampleCount] = {};
+  if (made[s]) return sizes[s];
+  made[s] = true;
+  std::unique_ptr<ZUNOJTDocument> doc = LoadStructure(s);
+  ZUNOJTVisualEntityHandle root;
+  doc->ProcessVisualization(root);
+  ZUNODynamicArray<ZUNOJTVisualEntityHandle> children;
+  testjt::ForEachVisualFace(root, children, [&](const testjt::VisualFace& face) {
+    if (face.points.IsValid()) sizes[s].push_back(12 * static_cast<size_t>(face.points->GetPointCount()));
+    if (face.normals.IsValid()) sizes[s].push_back(12 * static_cast<size_t>(face.normals->GetNormalCount()));
+    if (!face.tessellation.IsValid()) return;
+    for (int d = 0; d < face.tessellation->GetDefinitionCount(); ++d) {
+      int format = 0;
+      const ZUNODefaultVisualizationTessellationDefinition* definition = face.tessellation->GetDefinition(d, format);
+      for (int i = 0; i < definition->GetDataCount(); ++i)
+        sizes[s].push_back(4 * static_cast<size_t>(definition->GetData(i)->GetSize()));
+    }
+  });
+  root = ZUNOJTVisualEntityHandle();
+  doc.reset();
+  ZUNOEventRecorder::Clear();
+  Zk_ErrMgr::ClearReports();
+  return sizes[s];
+}
+
+// What handing the output over costs by itself: allocating arrays of the
+// sizes the face output gives and writing every byte of them once, held
+// until the last one is written, as a load holds them.
+void BM_OutputFloor(benchmark::State& state) {
+  const int s = static_cast<int>(state.range(0));
+  if (!Floor(s).present) {
+    state.SkipWithError("sample file not found (../shared/samples absent?)");
+    return;
+  }
+  const std::vector<size_t>& sizes = OutputArrays(s);
+  std::vector<void*> arrays(sizes.size());
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      arrays[i] = std::malloc(sizes[i] ? sizes[i] : 1);
+      std::memset(arrays[i], static_cast<int>(i), sizes[i]);
+      benchmark::DoNotOptimize(arrays[i]);
+    }
+    benchmark::ClobberMemory();
+    for (void* a : arrays) std::free(a);
+  }
+  for (size_t n : sizes) bytes += n;
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
 // Times ProcessVisualization and the face output of sample s; false, with
 // the run skipped, when the sample is absent.
 bool TimeVisualization(benchmark::State& state, int s) {
@@ -345,6 +401,7 @@ void MeasureMemory() {
 }
 
 BENCHMARK(BM_Floor)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OutputFloor)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Structure)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Visualization)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DecodeThreads)->ArgsProduct({{0, 1, 2, 3}, {1, 8}})->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -365,6 +422,8 @@ int main(int argc, char** argv) {
       std::printf("%s: visualization / floor = %.1f", kSamples[s].name, viz / floor);
       if (kSamples[s].budget > 0) std::printf(" (budget %.0f)", kSamples[s].budget);
       std::printf("; structure load / floor = %.1f", structure / floor);
+      const double output = median("BM_OutputFloor", s);
+      if (output > 0) std::printf("; writing the output arrays alone / floor = %.1f", output / floor);
       if (g_triangles[s] > 0) std::printf("; %.3f us per triangle (%lld triangles)", 1000.0 * viz / g_triangles[s],
                                           static_cast<long long>(g_triangles[s]));
       const auto threads = [&r, s](int n) {
