@@ -13,7 +13,9 @@
 //
 // BM_Visualization decodes with the threads ZUNOJTDecodeThreads gives;
 // BM_DecodeThreads sets the switch to 1 and to 8 for its runs, and the
-// speedup of 8 threads over 1 is printed.
+// speedup of 8 threads over 1 is printed, for the whole load and for
+// ProcessVisualization alone (the face output is the host's calls, made on
+// its own thread).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zlib.h>
@@ -276,9 +278,9 @@ void BM_OutputFloor(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
 
-// Times ProcessVisualization and the face output of sample s; false, with
-// the run skipped, when the sample is absent.
-bool TimeVisualization(benchmark::State& state, int s) {
+// Times ProcessVisualization and, with faces, the face output of sample s;
+// false, with the run skipped, when the sample is absent.
+bool TimeVisualization(benchmark::State& state, int s, bool faces = true) {
   if (!Floor(s).present) {
     state.SkipWithError("sample file not found (../shared/samples absent?)");
     return false;
@@ -289,7 +291,7 @@ bool TimeVisualization(benchmark::State& state, int s) {
     state.ResumeTiming();
     ZUNOJTVisualEntityHandle root;
     doc->ProcessVisualization(root);
-    g_triangles[s] = FaceOutput(root);
+    if (faces) g_triangles[s] = FaceOutput(root);
     state.PauseTiming();
     root = ZUNOJTVisualEntityHandle();
     doc.reset();
@@ -305,12 +307,13 @@ void BM_Visualization(benchmark::State& state) {
   if (TimeVisualization(state, s)) state.counters["triangles"] = static_cast<double>(g_triangles[s]);
 }
 
+// Range 2: 0 for ProcessVisualization alone, without the face output.
 void BM_DecodeThreads(benchmark::State& state) {
   const char* saved = std::getenv("ZUNOJTDecodeThreads");
   const std::string previous = saved ? saved : "";
   setenv("ZUNOJTDecodeThreads", std::to_string(state.range(1)).c_str(), 1);
   jt::ReloadSwitchesForTest();
-  TimeVisualization(state, static_cast<int>(state.range(0)));
+  TimeVisualization(state, static_cast<int>(state.range(0)), state.range(2) != 0);
   if (saved)
     setenv("ZUNOJTDecodeThreads", previous.c_str(), 1);
   else
@@ -404,7 +407,7 @@ BENCHMARK(BM_Floor)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_OutputFloor)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Structure)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Visualization)->DenseRange(0, kSampleCount - 1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecodeThreads)->ArgsProduct({{0, 1, 2, 3}, {1, 8}})->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeThreads)->ArgsProduct({{0, 1, 2, 3}, {1, 8}, {1, 0}})->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Teardown)->Arg(kTeardownSample)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -426,11 +429,15 @@ int main(int argc, char** argv) {
       if (output > 0) std::printf("; writing the output arrays alone / floor = %.1f", output / floor);
       if (g_triangles[s] > 0) std::printf("; %.3f us per triangle (%lld triangles)", 1000.0 * viz / g_triangles[s],
                                           static_cast<long long>(g_triangles[s]));
-      const auto threads = [&r, s](int n) {
-        return r.Median("BM_DecodeThreads/" + std::to_string(s) + "/" + std::to_string(n) + "/repeats:3_median");
+      const auto threads = [&r, s](int n, int faces) {
+        return r.Median("BM_DecodeThreads/" + std::to_string(s) + "/" + std::to_string(n) + "/" +
+                        std::to_string(faces) + "/repeats:3_median");
       };
-      if (threads(1) > 0 && threads(8) > 0)
-        std::printf("; 8 decoding threads %.2fx faster than 1 (budget 4, on at least 8 cores)", threads(1) / threads(8));
+      if (threads(1, 1) > 0 && threads(8, 1) > 0)
+        std::printf("; 8 decoding threads %.2fx faster than 1 (budget 4, on at least 8 cores)",
+                    threads(1, 1) / threads(8, 1));
+      if (threads(1, 0) > 0 && threads(8, 0) > 0)
+        std::printf(", ProcessVisualization alone %.2fx", threads(1, 0) / threads(8, 0));
       std::printf("\n");
     }
     const double load = median("BM_Structure", kTeardownSample) + median("BM_Visualization", kTeardownSample);

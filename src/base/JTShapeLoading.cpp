@@ -79,12 +79,20 @@ struct DecodeJob {
   bool done = false;  // under the pool's mutex
 };
 
-// Decodes jobs in their order on worker threads while the calling thread
-// takes the results in the same order. Jobs not started when the pool ends
-// are never decoded.
+// Decodes jobs on worker threads, the largest segments first so that the
+// last ones to finish are short, while the calling thread takes the results
+// in list order; a job no worker has started when the calling thread needs
+// it is decoded there. Jobs not started when the pool ends are never decoded.
 class DecodePool {
 public:
-  DecodePool(std::vector<DecodeJob>& jobs, int threads, const jt::ShapeLoadSteps& steps) : jobs_(jobs), steps_(steps) {
+  DecodePool(std::vector<DecodeJob>& jobs, int threads, const jt::ShapeLoadSteps& steps)
+      : jobs_(jobs), steps_(steps), order_(jobs.size()), claimed_(new std::atomic<bool>[jobs.size()]) {
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      order_[i] = i;
+      claimed_[i].store(false, std::memory_order_relaxed);
+    }
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&jobs](size_t a, size_t b) { return jobs[a].memory->GetSize() > jobs[b].memory->GetSize(); });
     const int n = std::min<int>(threads, static_cast<int>(jobs.size()));
     try {
       for (int i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
@@ -105,11 +113,12 @@ public:
   DecodePool(const DecodePool&) = delete;
   DecodePool& operator=(const DecodePool&) = delete;
 
-  // Job i decoded (here, when no worker could be started).
+  // Job i decoded (here, when no worker has started it).
   DecodeJob& Take(size_t i) {
     DecodeJob& job = jobs_[i];
-    if (workers_.empty()) {
+    if (!claimed_[i].exchange(true)) {
       Run(job);
+      std::lock_guard<std::mutex> lock(mutex_);
       job.done = true;
       return job;
     }
@@ -121,8 +130,10 @@ public:
 private:
   void Work() {
     for (;;) {
-      const size_t i = next_.fetch_add(1);
-      if (i >= jobs_.size()) return;
+      const size_t k = next_.fetch_add(1);
+      if (k >= jobs_.size()) return;
+      const size_t i = order_[k];
+      if (claimed_[i].exchange(true)) continue;
       Run(jobs_[i]);
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -168,8 +179,10 @@ private:
 
   std::vector<DecodeJob>& jobs_;
   const jt::ShapeLoadSteps& steps_;
+  std::vector<size_t> order_;                   // job numbers, largest segment first
+  std::unique_ptr<std::atomic<bool>[]> claimed_;  // per job: started by a worker or the caller
   std::vector<std::thread> workers_;
-  std::atomic<size_t> next_{0};
+  std::atomic<size_t> next_{0};  // into order_
   std::mutex mutex_;
   std::condition_variable changed_;
 };
