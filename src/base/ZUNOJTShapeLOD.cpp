@@ -1009,44 +1009,64 @@ void ZUNOJTShapeLOD::GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsAr
   const int normalAt = recordLength - 6;
   const int colourAt = normalBinding_ != 0 ? normalAt - 3 : recordLength - 6;
   const int64_t available = lossless ? rawVertexData_.GetSize() / recordLength : vertexIndexList_.GetSize();
-  const int pointCapacity = Bounded(capacity, available);
-  points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(pointCapacity));
-  normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(pointCapacity));
+  // The points and normals are gathered here and handed to the arrays at once.
+  points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(0));
+  normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(0));
   tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
   if (!lossless && vertexIndexList_.IsEmpty()) return;
 
   const bool unit = Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal);
   const float factor = static_cast<float>(scale);
+  ZUNODynamicArray<float> xyz(0), nxyz(0);
+  std::vector<float>& gathered = xyz.std();
+  std::vector<float>& gatheredNormals = nxyz.std();
+  const size_t reserve = 3 * static_cast<size_t>(Bounded(capacity, available));
+  gathered.reserve(reserve);
+  gatheredNormals.reserve(reserve);
   int b = 0;  // points made so far
   for (int s = first; s < last; ++s) {
     const int64_t start = primitiveList_[s], stop = primitiveList_[s + 1];
     std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(Bounded(stop - start, available)));
-    for (int64_t v = start; v < stop; ++v) {
-      const float* coordinate = nullptr;
-      const float* normal = kZeroNormal;
-      if (lossless) {
-        const float* record = Floats(rawVertexData_, recordLength * v, recordLength);
-        if (!record) break;
-        if (colorBinding_ == 1 && v == start)
-          for (int i = 0; i < 3; ++i) colours.Add(record[colourAt + i]);
-        coordinate = record + coordinateAt;
-        if (normalBinding_ != 0) normal = record + normalAt;
-      } else {
-        if (v >= vertexIndexList_.GetSize() || v < 0) break;
-        const int64_t k = vertexIndexList_[static_cast<int>(v)];
-        coordinate = Floats(vertexCoords_, 3 * k, 3);
-        if (!coordinate) break;
-        if (const float* stored = Floats(vertexNormals_, 3 * k, 3)) normal = stored;
+    // A strip ends at its first point whose record or index lies outside the data.
+    const int64_t end = start < 0 ? start : std::min(stop, available);
+    if (end > start) {
+      const size_t at = gathered.size();
+      gathered.resize(at + 3 * static_cast<size_t>(end - start));
+      gatheredNormals.resize(gathered.size());
+      float* p = gathered.data() + at;
+      float* q = gatheredNormals.data() + at;
+      int64_t v = start;
+      for (; v < end; ++v, p += 3, q += 3) {
+        const float* coordinate;
+        const float* normal = kZeroNormal;
+        if (lossless) {
+          const float* record = rawVertexData_.GetData() + recordLength * v;
+          if (colorBinding_ == 1 && v == start)
+            for (int i = 0; i < 3; ++i) colours.Add(record[colourAt + i]);
+          coordinate = record + coordinateAt;
+          if (normalBinding_ != 0) normal = record + normalAt;
+        } else {
+          const int64_t k = vertexIndexList_[static_cast<int>(v)];
+          coordinate = Floats(vertexCoords_, 3 * k, 3);
+          if (!coordinate) break;
+          if (const float* stored = Floats(vertexNormals_, 3 * k, 3)) normal = stored;
+        }
+        for (int i = 0; i < 3; ++i) {
+          p[i] = unit ? coordinate[i] : coordinate[i] * factor;
+          q[i] = normal[i];
+        }
       }
-      if (unit)
-        points->AddPoint(coordinate);
-      else
-        points->AddPoint(coordinate[0] * factor, coordinate[1] * factor, coordinate[2] * factor);
-      normals->AddNormal(normal);
-      indices->Add(3 * b++);
+      const int made = static_cast<int>(v - start);
+      gathered.resize(at + 3 * static_cast<size_t>(made));
+      gatheredNormals.resize(gathered.size());
+      std::vector<int>& list = indices->std();
+      list.resize(static_cast<size_t>(made));
+      for (int i = 0; i < made; ++i) list[static_cast<size_t>(i)] = 3 * b++;
     }
     AddStrip(*tessellation, indices);
   }
+  points->SetPoints(xyz);
+  normals->SetNormals(nxyz);
 }
 
 void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationPointsArrayHandle& points,
