@@ -81,16 +81,12 @@ struct DecodeJob {
 
 // Decodes jobs on worker threads, the largest segments first so that the
 // last ones to finish are short, while the calling thread takes the results
-// in list order; a job no worker has started when the calling thread needs
-// it is decoded there. Jobs not started when the pool ends are never decoded.
+// in list order. Jobs not started when the pool ends are never decoded.
 class DecodePool {
 public:
   DecodePool(std::vector<DecodeJob>& jobs, int threads, const jt::ShapeLoadSteps& steps)
-      : jobs_(jobs), steps_(steps), order_(jobs.size()), claimed_(new std::atomic<bool>[jobs.size()]) {
-    for (size_t i = 0; i < jobs.size(); ++i) {
-      order_[i] = i;
-      claimed_[i].store(false, std::memory_order_relaxed);
-    }
+      : jobs_(jobs), steps_(steps), order_(jobs.size()) {
+    for (size_t i = 0; i < jobs.size(); ++i) order_[i] = i;
     std::stable_sort(order_.begin(), order_.end(),
                      [&jobs](size_t a, size_t b) { return jobs[a].memory->GetSize() > jobs[b].memory->GetSize(); });
     const int n = std::min<int>(threads, static_cast<int>(jobs.size()));
@@ -113,12 +109,11 @@ public:
   DecodePool(const DecodePool&) = delete;
   DecodePool& operator=(const DecodePool&) = delete;
 
-  // Job i decoded (here, when no worker has started it).
+  // Job i decoded (here, when no worker could be started).
   DecodeJob& Take(size_t i) {
     DecodeJob& job = jobs_[i];
-    if (!claimed_[i].exchange(true)) {
+    if (workers_.empty()) {
       Run(job);
-      std::lock_guard<std::mutex> lock(mutex_);
       job.done = true;
       return job;
     }
@@ -133,7 +128,6 @@ private:
       const size_t k = next_.fetch_add(1);
       if (k >= jobs_.size()) return;
       const size_t i = order_[k];
-      if (claimed_[i].exchange(true)) continue;
       Run(jobs_[i]);
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -179,8 +173,7 @@ private:
 
   std::vector<DecodeJob>& jobs_;
   const jt::ShapeLoadSteps& steps_;
-  std::vector<size_t> order_;                   // job numbers, largest segment first
-  std::unique_ptr<std::atomic<bool>[]> claimed_;  // per job: started by a worker or the caller
+  std::vector<size_t> order_;  // job numbers, largest segment first
   std::vector<std::thread> workers_;
   std::atomic<size_t> next_{0};  // into order_
   std::mutex mutex_;
