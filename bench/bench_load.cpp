@@ -364,11 +364,12 @@ int64_t HeldBytes() {
 // vertex coordinates, normals, colours, texture coordinates and raw records
 // as floats, index lists and primitive lists, and one index per polygon
 // corner of a decoded mesh or, once its output is prepared, per triangle
-// corner of its faces.
+// corner of its faces (once for the copies that share them).
 int64_t DecodedBytes(ZUNOJTDocument& doc) {
   ZUNOJTDataDoc* model = doc.GetJTDoc();
   if (!model) return 0;
   std::set<ZUNOJTShapeLOD*> seen;
+  std::set<const void*> sharedFaces;
   int64_t bytes = 0;
   for (int g = 0; g < model->GetShapeCount(); ++g) {
     ZUNODynamicArray<ZUNOJTShapeLODHandle> lods = model->GetShape(g);
@@ -381,7 +382,9 @@ int64_t DecodedBytes(ZUNOJTDocument& doc) {
                            lod->GetPrimitiveListIndices().GetSize()};
       if (const ZUNOJTDualVFMesh* mesh = lod->GetMesh())
         for (int v = 0; v < mesh->numVts(); ++v) bytes += 4 * int64_t{mesh->valence(v)};
-      bytes += 4 * lod->PreparedIndexCount();
+      // Prepared faces shared by the copies of a LOD count once.
+      const void* faces = lod->PreparedFacesKey();
+      if (!faces || sharedFaces.insert(faces).second) bytes += 4 * lod->PreparedIndexCount();
     }
   }
   return bytes;

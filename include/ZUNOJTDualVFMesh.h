@@ -189,17 +189,21 @@ public:
       int colourPosition = -1;
       int firstPolygon = -1;
       int polygons = 0;
-      // Handed over by the first output that finds the vertex arrays as
-      // they were; never shared with a copy.
+    };
+    // The groups and the positions they were made over; never changed once
+    // made, so a copy shares them.
+    struct Corners {
+      std::vector<Group> groups;
+      int positions = 0;    // positions of the mesh
+      int64_t covered = 0;  // positions with coordinates when made
+    };
+    // The host arrays of a group, handed over by the first output that
+    // finds the vertex arrays as they were; never shared with a copy.
+    struct HostArrays {
       ZUNODefaultVisualizationPointsArrayHandle points;
       ZUNODefaultVisualizationNormalsArrayHandle normals;
       ZUNODefaultVisualizationTessellationArrayHandle tessellation;
       std::vector<float> texCoords;
-      Group() = default;
-      Group(const Group& o)
-          : pointPosition(o.pointPosition), pointAttr(o.pointAttr), indices(o.indices),
-            colourPosition(o.colourPosition), firstPolygon(o.firstPolygon), polygons(o.polygons) {}
-      Group& operator=(const Group&) = delete;
     };
     // An array as it was when the output was made.
     struct Seen {
@@ -207,10 +211,23 @@ public:
       int size = 0;
       bool Is(const ZUNODynamicArray<float>& a) const { return data == a.GetData() && size == a.GetSize(); }
     };
-    std::vector<Group> groups;
-    int positions = 0;    // positions of the mesh
-    int64_t covered = 0;  // positions with coordinates when made
+    std::shared_ptr<const Corners> corners;
+    std::vector<HostArrays> host;  // per group once made, else empty
     Seen coordinates, normals, textureCoordinates;
+
+    PreparedGroups() = default;
+    // Shares the groups; the host arrays are not copied.
+    PreparedGroups(const PreparedGroups& o) : corners(o.corners) {}
+    PreparedGroups(PreparedGroups&&) = default;
+    PreparedGroups& operator=(PreparedGroups&&) = default;
+    PreparedGroups& operator=(const PreparedGroups&) = delete;
+    int GroupCount() const { return corners ? static_cast<int>(corners->groups.size()) : 0; }
+    // Group g; null when g names no group.
+    const Group* GroupAt(int g) const {
+      return g >= 0 && g < GroupCount() ? &corners->groups[static_cast<size_t>(g)] : nullptr;
+    }
+    // Bytes of the host arrays and of the groups (in full, though copies
+    // share them).
     int64_t HeldBytes() const;
   };
   // Makes out from the LOD's vertex arrays (std::bad_alloc leaves it unspecified).

@@ -129,6 +129,9 @@ public:
   bool HasMeshFaces() const { return mesh_ || prepared_; }
   // Triangle corners of the prepared faces (for benchmarks).
   int64_t PreparedIndexCount() const;
+  // Names the prepared faces, which the copies for other shapes share (null
+  // for none), so that a sum over LODs counts them once (for benchmarks).
+  const void* PreparedFacesKey() const;
 
   // ---- One segment named by several shapes ----
   // True when serving it changes the LOD: face or edge output releases the

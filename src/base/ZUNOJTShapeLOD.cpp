@@ -35,10 +35,14 @@
 
 // The mesh's face output made ahead, and its group-boundary edges chained:
 // per group its first chain, per chain its first vertex (one more entry
-// each, closing the last).
+// each, closing the last). A copy shares the groups and the chains, which
+// are never changed once made.
 struct ZUNOJTShapeLOD::PreparedOutput {
   ZUNOJTDualVFMesh::PreparedGroups faces;
-  std::vector<uint32_t> groupChains{0}, chainStart{0}, vertices;
+  struct Chains {
+    std::vector<uint32_t> groupChains{0}, chainStart{0}, vertices;
+  };
+  std::shared_ptr<const Chains> edges;
 };
 
 // The strip definitions of a merged lossy face made ahead, with the lists
@@ -170,19 +174,21 @@ bool ZUNOJTShapeLOD::PrepareOutput() {
     mesh_->PrepareGroups(arrays, out->faces);
     ZUNODynamicArray<ZUNODynamicArray<uint64_t>> groups;
     mesh_->GetEdges(groups);
-    out->groupChains.reserve(static_cast<size_t>(groups.GetSize()) + 1);
+    auto edges = std::make_shared<PreparedOutput::Chains>();
+    edges->groupChains.reserve(static_cast<size_t>(groups.GetSize()) + 1);
     std::vector<std::vector<uint32_t>> chains;
     for (const ZUNODynamicArray<uint64_t>& group : groups) {
       chains.clear();
       if (!group.IsEmpty()) jt::ChainEdges(group, chains);
       for (const std::vector<uint32_t>& chain : chains) {
-        out->vertices.insert(out->vertices.end(), chain.begin(), chain.end());
-        out->chainStart.push_back(static_cast<uint32_t>(out->vertices.size()));
+        edges->vertices.insert(edges->vertices.end(), chain.begin(), chain.end());
+        edges->chainStart.push_back(static_cast<uint32_t>(edges->vertices.size()));
       }
-      out->groupChains.push_back(static_cast<uint32_t>(out->chainStart.size() - 1));
+      edges->groupChains.push_back(static_cast<uint32_t>(edges->chainStart.size() - 1));
     }
-    out->vertices.shrink_to_fit();
-    out->chainStart.shrink_to_fit();
+    edges->vertices.shrink_to_fit();
+    edges->chainStart.shrink_to_fit();
+    out->edges = std::move(edges);
     prepared_ = std::move(out);
   } catch (const std::bad_alloc&) {
     return false;
@@ -215,10 +221,12 @@ bool ZUNOJTShapeLOD::PrepareMergedStrips() {
 
 int64_t ZUNOJTShapeLOD::PreparedIndexCount() const {
   int64_t n = 0;
-  if (prepared_)
-    for (const auto& group : prepared_->faces.groups) n += static_cast<int64_t>(group.indices.size());
+  if (prepared_ && prepared_->faces.corners)
+    for (const auto& group : prepared_->faces.corners->groups) n += static_cast<int64_t>(group.indices.size());
   return n;
 }
+
+const void* ZUNOJTShapeLOD::PreparedFacesKey() const { return prepared_ ? prepared_->faces.corners.get() : nullptr; }
 
 bool ZUNOJTShapeLOD::IsChangedByOutput() const {
   return mesh_ || prepared_ || !primitiveList_.IsEmpty() || !rawVertexData_.IsEmpty() || !vertexCoords_.IsEmpty() ||
@@ -961,7 +969,7 @@ int ZUNOJTShapeLOD::GetFaceCount() {
   if (!primitiveList_.IsEmpty())
     return jt::GetSwitches().mergeTriStrips && !bytesMode_ ? 1 : primitiveList_.GetSize() - 1;
   if (mesh_) return mesh_->GetFaceCount();
-  if (prepared_) return static_cast<int>(prepared_->faces.groups.size());
+  if (prepared_) return prepared_->faces.GroupCount();
   return 0;
 }
 
@@ -1146,11 +1154,10 @@ void ZUNOJTShapeLOD::GetFacetColor(int face, ZUNODynamicArray<float>& colour) {
   const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
   if (mesh_) {
     mesh_->GetFacetColor(face, colour, &arrays);
-  } else if (prepared_ && !vertexColors_.IsEmpty() && face >= 0 &&
-             static_cast<size_t>(face) < prepared_->faces.groups.size()) {
-    const auto& group = prepared_->faces.groups[static_cast<size_t>(face)];
-    if (group.polygons > 0)
-      if (const float* c = Floats(vertexColors_, 3 * int64_t{group.firstPolygon}, 3))
+  } else if (prepared_ && !vertexColors_.IsEmpty()) {
+    const auto* group = prepared_->faces.GroupAt(face);
+    if (group && group->polygons > 0)
+      if (const float* c = Floats(vertexColors_, 3 * int64_t{group->firstPolygon}, 3))
         for (int i = 0; i < 3; ++i) colour.Add(c[i]);
   }
 }
@@ -1158,8 +1165,8 @@ void ZUNOJTShapeLOD::GetFacetColor(int face, ZUNODynamicArray<float>& colour) {
 int ZUNOJTShapeLOD::GetNumberOfFaceFacets(int face) {
   if (mesh_) return mesh_->GetNumberOfFaceFacets(face);
   if (!prepared_) return -1;
-  const auto& groups = prepared_->faces.groups;
-  return face >= 0 && static_cast<size_t>(face) < groups.size() ? groups[static_cast<size_t>(face)].polygons : -1;
+  const auto* group = prepared_->faces.GroupAt(face);
+  return group ? group->polygons : -1;
 }
 
 void ZUNOJTShapeLOD::GetTextureCoordinates(ZUNODynamicArray<float>& out) {
@@ -1205,7 +1212,7 @@ void ZUNOJTShapeLOD::GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPoint
 
 void ZUNOJTShapeLOD::GetPreparedEdges(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
                                       ZUNODynamicArray<int>& indices) const {
-  const PreparedOutput& p = *prepared_;
+  const PreparedOutput::Chains& p = *prepared_->edges;
   const int64_t count = static_cast<int64_t>(p.groupChains.size()) - 1;
   polylines.Reserve(Bounded(polylines.GetSize() + 3 * count, INT_MAX));
   indices.Reserve(Bounded(indices.GetSize() + count, INT_MAX));

@@ -473,13 +473,14 @@ void ZUNOJTDualVFMesh::EmitGroup(const std::vector<int32_t>& pointPosition, cons
 
 void ZUNOJTDualVFMesh::PrepareGroups(const VertexArrays& lod, PreparedGroups& out) const {
   out = PreparedGroups();
-  out.positions = numFaces_;
-  out.covered = std::min<int64_t>(lod.coordinates.GetSize() / 3, numFaces_);
+  auto corners = std::make_shared<PreparedGroups::Corners>();
+  corners->positions = numFaces_;
+  corners->covered = std::min<int64_t>(lod.coordinates.GetSize() / 3, numFaces_);
   const int count = groupFacets_.GetSize();
-  out.groups.resize(static_cast<size_t>(count));
+  corners->groups.resize(static_cast<size_t>(count));
   CornerScratch s;
   for (int g = 0; g < count; ++g) {
-    PreparedGroups::Group& group = out.groups[static_cast<size_t>(g)];
+    PreparedGroups::Group& group = corners->groups[static_cast<size_t>(g)];
     const ZUNODynamicArray<int>& polygons = groupFacets_[g];
     group.polygons = polygons.GetSize();
     if (polygons.IsEmpty()) continue;
@@ -490,34 +491,47 @@ void ZUNOJTDualVFMesh::PrepareGroups(const VertexArrays& lod, PreparedGroups& ou
     group.pointAttr.shrink_to_fit();
     group.indices.shrink_to_fit();
   }
+  out.corners = std::move(corners);
   PrepareHostArrays(out, lod);
 }
 
 bool ZUNOJTDualVFMesh::PrepareHostArrays(PreparedGroups& prepared, const VertexArrays& lod) {
-  for (const PreparedGroups::Group& group : prepared.groups)
-    if (group.points.IsValid()) return false;
+  if (!prepared.corners) return false;
+  for (const PreparedGroups::HostArrays& made : prepared.host)
+    if (made.points.IsValid()) return false;
   // Only over the coordinates the groups were made for.
-  if (std::min<int64_t>(lod.coordinates.GetSize() / 3, prepared.positions) != prepared.covered) return false;
+  const PreparedGroups::Corners& corners = *prepared.corners;
+  if (std::min<int64_t>(lod.coordinates.GetSize() / 3, corners.positions) != corners.covered) return false;
   prepared.coordinates = {lod.coordinates.GetData(), lod.coordinates.GetSize()};
   prepared.normals = {lod.normals.GetData(), lod.normals.GetSize()};
   prepared.textureCoordinates = {lod.textureCoordinates.GetData(), lod.textureCoordinates.GetSize()};
-  for (PreparedGroups::Group& group : prepared.groups) {
+  prepared.host.assign(corners.groups.size(), PreparedGroups::HostArrays());
+  for (size_t g = 0; g < corners.groups.size(); ++g) {
+    const PreparedGroups::Group& group = corners.groups[g];
     if (group.polygons == 0) continue;
+    PreparedGroups::HostArrays& made = prepared.host[g];
     std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
     indices->std() = group.indices;
-    EmitGroup(group.pointPosition, group.pointAttr, indices, group.points, group.normals, group.tessellation,
-              group.texCoords, 1.0, lod);
+    EmitGroup(group.pointPosition, group.pointAttr, indices, made.points, made.normals, made.tessellation,
+              made.texCoords, 1.0, lod);
   }
   return true;
 }
 
 int64_t ZUNOJTDualVFMesh::PreparedGroups::HeldBytes() const {
-  size_t n = heldBytes(groups);
-  for (const Group& g : groups) {
-    n += heldBytes(g.pointPosition) + heldBytes(g.pointAttr) + 2 * heldBytes(g.indices) + heldBytes(g.texCoords);
-    if (g.points.IsValid()) n += sizeof(float) * static_cast<size_t>(g.points->GetReservedFloats());
-    if (g.normals.IsValid()) n += sizeof(float) * static_cast<size_t>(g.normals->GetReservedFloats());
+  size_t n = heldBytes(host);
+  for (const HostArrays& made : host) {
+    n += heldBytes(made.texCoords);
+    if (made.points.IsValid()) n += sizeof(float) * static_cast<size_t>(made.points->GetReservedFloats());
+    if (made.normals.IsValid()) n += sizeof(float) * static_cast<size_t>(made.normals->GetReservedFloats());
   }
+  for (size_t g = 0; corners && g < corners->groups.size(); ++g) {
+    const Group& group = corners->groups[g];
+    // A tessellation made ahead holds a copy of the group's indices.
+    if (g < host.size() && host[g].tessellation.IsValid()) n += heldBytes(group.indices);
+    n += heldBytes(group.pointPosition) + heldBytes(group.pointAttr) + heldBytes(group.indices);
+  }
+  if (corners) n += heldBytes(corners->groups);
   return static_cast<int64_t>(n);
 }
 
@@ -527,31 +541,31 @@ void ZUNOJTDualVFMesh::ServePreparedGroup(PreparedGroups& prepared, int g,
                                           ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
                                           std::vector<float>& texCoords, ZUNODynamicArray<float>& colour,
                                           const double& scale, const VertexArrays* lod) {
-  if (!lod || g < 0 || static_cast<size_t>(g) >= prepared.groups.size()) return;
-  PreparedGroups::Group& group = prepared.groups[static_cast<size_t>(g)];
-  if (group.polygons == 0) return;
+  const PreparedGroups::Group* group = prepared.GroupAt(g);
+  if (!lod || !group || group->polygons == 0) return;
   if (!lod->colours.IsEmpty())
-    if (const float* c = Floats(lod->colours, 3 * int64_t{group.colourPosition}, 3))
+    if (const float* c = Floats(lod->colours, 3 * int64_t{group->colourPosition}, 3))
       for (int i = 0; i < 3; ++i) colour.Add(c[i]);
-  if (group.points.IsValid() && prepared.coordinates.Is(lod->coordinates) && prepared.normals.Is(lod->normals) &&
-      prepared.textureCoordinates.Is(lod->textureCoordinates) && Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal)) {
-    points = group.points;
-    normals = group.normals;
-    tessellation = group.tessellation;
-    texCoords.insert(texCoords.end(), group.texCoords.begin(), group.texCoords.end());
-    group.points = ZUNODefaultVisualizationPointsArrayHandle();
-    group.normals = ZUNODefaultVisualizationNormalsArrayHandle();
-    group.tessellation = ZUNODefaultVisualizationTessellationArrayHandle();
-    std::vector<float>().swap(group.texCoords);
+  PreparedGroups::HostArrays* made =
+      static_cast<size_t>(g) < prepared.host.size() ? &prepared.host[static_cast<size_t>(g)] : nullptr;
+  if (made && made->points.IsValid() && prepared.coordinates.Is(lod->coordinates) &&
+      prepared.normals.Is(lod->normals) && prepared.textureCoordinates.Is(lod->textureCoordinates) &&
+      Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal)) {
+    points = made->points;
+    normals = made->normals;
+    tessellation = made->tessellation;
+    texCoords.insert(texCoords.end(), made->texCoords.begin(), made->texCoords.end());
+    *made = PreparedGroups::HostArrays();
     return;
   }
   // The corners taken depend only on how many positions have coordinates;
   // with another count (a purged array) no position is taken.
   static const std::vector<int32_t> kNone;
-  const bool same = std::min<int64_t>(lod->coordinates.GetSize() / 3, prepared.positions) == prepared.covered;
+  const PreparedGroups::Corners& corners = *prepared.corners;
+  const bool same = std::min<int64_t>(lod->coordinates.GetSize() / 3, corners.positions) == corners.covered;
   std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
-  if (same) indices->std() = group.indices;
-  EmitGroup(same ? group.pointPosition : kNone, same ? group.pointAttr : kNone, indices, points, normals,
+  if (same) indices->std() = group->indices;
+  EmitGroup(same ? group->pointPosition : kNone, same ? group->pointAttr : kNone, indices, points, normals,
             tessellation, texCoords, scale, *lod);
 }
 

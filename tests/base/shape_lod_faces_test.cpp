@@ -506,6 +506,48 @@ TEST(ShapeLODFaces, PreparedOutputServesWhatTheMeshServes) {
   ZUNOJTOptions::ResetForTest();
 }
 
+// A copy for another shape shares the prepared groups and edges but holds its
+// own vertex and host arrays: a change to the arrays of one changes only its
+// own output, and the copy serves everything after the original is gone.
+TEST(ShapeLODFaces, CopyOfPreparedOutputStandsAlone) {
+  struct Case {
+    const char* name;
+    void (*change)(ZUNOJTShapeLOD&);
+  } cases[] = {
+      {"purged by the visual entity", [](ZUNOJTShapeLOD& l) { ZUNOJTVisualEntity(ZUNOJTShapeLODHandle(&l)).PurgeVertexNormalData(); }},
+      {"one more float of coordinates", [](ZUNOJTShapeLOD& l) { l.GetVertexCoordinates().Add(7.0f); }},
+      {"normals cut to four", [](ZUNOJTShapeLOD& l) { l.GetVertexNormals().std().resize(12); }},
+  };
+  ZUNOJTOptions::ResetForTest();
+  for (const Case& c : cases)
+    for (bool changeCopy : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (changeCopy ? " (copy)" : " (original)"));
+      ZUNOJTShapeLODHandle original = ThreeGroupLOD(), asRead = ThreeGroupLOD(), changed = ThreeGroupLOD();
+      c.change(*changed);
+      ASSERT_TRUE(original->PrepareOutput());
+      ZUNOJTShapeLODHandle copy(original->CopyForAnotherShape());
+      EXPECT_TRUE(copy->PrepareOutput());
+      c.change(changeCopy ? *copy : *original);
+      ZUNOJTShapeLOD& originalWants = changeCopy ? *asRead : *changed;
+      ZUNOJTShapeLOD& copyWants = changeCopy ? *changed : *asRead;
+      for (int face = 0; face < 3; ++face)
+        for (double scale : {1.0, 2.5}) ExpectSameFace(Serve(*original, face, scale), Serve(originalWants, face, scale));
+      EdgeOutput edges[2];
+      original->GetEdgesData(edges[0].lines, edges[0].starts);
+      original = ZUNOJTShapeLODHandle();
+      for (int face = 0; face < 3; ++face)
+        for (double scale : {1.0, 2.5}) ExpectSameFace(Serve(*copy, face, scale), Serve(copyWants, face, scale));
+      copy->GetEdgesData(edges[1].lines, edges[1].starts);
+      EdgeOutput want[2];
+      originalWants.GetEdgesData(want[0].lines, want[0].starts);
+      copyWants.GetEdgesData(want[1].lines, want[1].starts);
+      for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(edges[k].starts.std(), want[k].starts.std());
+        EXPECT_EQ(edges[k].Points(), want[k].Points());
+      }
+    }
+}
+
 // Strips of a merged lossy face made ahead are what the face would make, and
 // are taken only while the lists and the point count they came from stand.
 TEST(ShapeLODFaces, PreparedMergedStripsServeWhatTheFaceMakes) {
