@@ -118,7 +118,11 @@ public:
       return job;
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return job.done; });
+    if (!job.done) {
+      waiting_ = true;
+      changed_.wait(lock, [&] { return job.done; });
+      waiting_ = false;
+    }
     return job;
   }
 
@@ -129,11 +133,14 @@ private:
       if (k >= jobs_.size()) return;
       const size_t i = order_[k];
       Run(jobs_[i]);
+      bool wake = false;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_[i].done = true;
+        wake = waiting_;
       }
-      changed_.notify_all();
+      // Only the calling thread waits, for one job at a time.
+      if (wake) changed_.notify_one();
     }
   }
   void Run(DecodeJob& job) {
@@ -178,6 +185,7 @@ private:
   std::atomic<size_t> next_{0};  // into order_
   std::mutex mutex_;
   std::condition_variable changed_;
+  bool waiting_ = false;  // the calling thread waits on changed_ (under mutex_)
 };
 
 // The first mention, in list order, of every listed segment that was read
