@@ -364,12 +364,12 @@ int64_t HeldBytes() {
 // vertex coordinates, normals, colours, texture coordinates and raw records
 // as floats, index lists and primitive lists, and one index per polygon
 // corner of a decoded mesh or, once its output is prepared, per triangle
-// corner of its faces (once for the copies that share them).
+// corner of its faces (a list or faces that copies share once).
 int64_t DecodedBytes(ZUNOJTDocument& doc) {
   ZUNOJTDataDoc* model = doc.GetJTDoc();
   if (!model) return 0;
   std::set<ZUNOJTShapeLOD*> seen;
-  std::set<const void*> sharedFaces;
+  std::set<const void*> sharedFaces, sharedLists;
   int64_t bytes = 0;
   for (int g = 0; g < model->GetShapeCount(); ++g) {
     ZUNODynamicArray<ZUNOJTShapeLODHandle> lods = model->GetShape(g);
@@ -378,8 +378,9 @@ int64_t DecodedBytes(ZUNOJTDocument& doc) {
       if (!lod || !seen.insert(lod).second) continue;
       bytes += 4 * int64_t{lod->GetVertexCoordinates().GetSize() + lod->GetVertexNormals().GetSize() +
                            lod->GetVertexColors().GetSize() + lod->GetTextureCoordinates().GetSize() +
-                           lod->GetRawVertexData().GetSize() + lod->GetVertexIndexList().GetSize() +
-                           lod->GetPrimitiveListIndices().GetSize()};
+                           lod->GetRawVertexData().GetSize() + lod->GetPrimitiveListIndices().GetSize()};
+      const ZUNODynamicArray<int>& indexList = lod->VertexIndexList();
+      if (sharedLists.insert(indexList.GetData()).second) bytes += 4 * int64_t{indexList.GetSize()};
       if (const ZUNOJTDualVFMesh* mesh = lod->GetMesh())
         for (int v = 0; v < mesh->numVts(); ++v) bytes += 4 * int64_t{mesh->valence(v)};
       // Prepared faces shared by the copies of a LOD count once.

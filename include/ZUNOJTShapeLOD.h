@@ -148,7 +148,13 @@ public:
   ZUNODynamicArray<float>& GetVertexNormals() { return vertexNormals_; }
   ZUNODynamicArray<float>& GetRawVertexData() { return rawVertexData_; }
   ZUNODynamicArray<float>& GetVertexColors() { return vertexColors_; }
-  ZUNODynamicArray<int>& GetVertexIndexList() { return vertexIndexList_; }
+  // The index list of a merged lossy face made ahead is shared with the
+  // copies of the LOD until this call gives the LOD a list of its own.
+  ZUNODynamicArray<int>& GetVertexIndexList();
+  // The vertex index list as the output reads it, shared or not.
+  const ZUNODynamicArray<int>& VertexIndexList() const {
+    return sharedIndexList_ ? *sharedIndexList_ : vertexIndexList_;
+  }
   ZUNODynamicArray<int>& GetPrimitiveListIndices() { return primitiveList_; }
   ZUNODynamicArray<float>& GetTextureCoordinates() { return textureCoords_; }
   const unsigned char* GetVertexBytes() const { return vertexBytes_; }
@@ -234,7 +240,8 @@ private:
   ZUNODynamicArray<float> vertexCoords_;
   ZUNODynamicArray<float> vertexNormals_;
   ZUNODynamicArray<float> vertexColors_;
-  ZUNODynamicArray<int> vertexIndexList_;
+  ZUNODynamicArray<int> vertexIndexList_;  // empty while sharedIndexList_ holds the list
+  std::shared_ptr<const ZUNODynamicArray<int>> sharedIndexList_;
   unsigned char* vertexBytes_ = nullptr;
   int64_t vertexBytesSize_ = 0;
   unsigned char* normalBytes_ = nullptr;

@@ -55,8 +55,8 @@ struct ZUNOJTShapeLOD::PreparedStrips {
   int primitiveCount = 0;
   int points = 0;
   bool Matches(const ZUNOJTShapeLOD& lod, int count) const {
-    return points == count && indices == lod.vertexIndexList_.GetData() &&
-           indexCount == lod.vertexIndexList_.GetSize() && primitives == lod.primitiveList_.GetData() &&
+    return points == count && indices == lod.VertexIndexList().GetData() &&
+           indexCount == lod.VertexIndexList().GetSize() && primitives == lod.primitiveList_.GetData() &&
            primitiveCount == lod.primitiveList_.GetSize();
   }
 };
@@ -79,6 +79,7 @@ ZUNOJTShapeLOD::ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o)
       vertexNormals_(o.vertexNormals_),
       vertexColors_(o.vertexColors_),
       vertexIndexList_(o.vertexIndexList_),
+      sharedIndexList_(o.sharedIndexList_),
       bytesMode_(o.bytesMode_),
       rawBytes_(o.rawBytes_),
       textureCoords_(o.textureCoords_) {
@@ -208,8 +209,13 @@ bool ZUNOJTShapeLOD::PrepareMergedStrips() {
     ready->tessellation =
         ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
     AddMergedStrips(*ready->tessellation, ready->points);
-    ready->indices = vertexIndexList_.GetData();
-    ready->indexCount = vertexIndexList_.GetSize();
+    // Read only until the face takes it: the copies for other shapes share it.
+    if (!sharedIndexList_) {
+      sharedIndexList_ = std::make_shared<ZUNODynamicArray<int>>(std::move(vertexIndexList_));
+      vertexIndexList_ = ZUNODynamicArray<int>(0);
+    }
+    ready->indices = VertexIndexList().GetData();
+    ready->indexCount = VertexIndexList().GetSize();
     ready->primitives = primitiveList_.GetData();
     ready->primitiveCount = primitiveList_.GetSize();
     mergedStrips_ = std::move(ready);
@@ -226,11 +232,23 @@ int64_t ZUNOJTShapeLOD::PreparedIndexCount() const {
   return n;
 }
 
+ZUNODynamicArray<int>& ZUNOJTShapeLOD::GetVertexIndexList() {
+  if (sharedIndexList_) {
+    // Taken from the shared block when no copy holds it, else copied.
+    if (sharedIndexList_.use_count() == 1)
+      vertexIndexList_ = std::move(const_cast<ZUNODynamicArray<int>&>(*sharedIndexList_));
+    else
+      vertexIndexList_ = *sharedIndexList_;
+    sharedIndexList_.reset();
+  }
+  return vertexIndexList_;
+}
+
 const void* ZUNOJTShapeLOD::PreparedFacesKey() const { return prepared_ ? prepared_->faces.corners.get() : nullptr; }
 
 bool ZUNOJTShapeLOD::IsChangedByOutput() const {
   return mesh_ || prepared_ || !primitiveList_.IsEmpty() || !rawVertexData_.IsEmpty() || !vertexCoords_.IsEmpty() ||
-         !vertexNormals_.IsEmpty() || !vertexColors_.IsEmpty() || !vertexIndexList_.IsEmpty();
+         !vertexNormals_.IsEmpty() || !vertexColors_.IsEmpty() || !VertexIndexList().IsEmpty();
 }
 
 namespace {
@@ -1016,12 +1034,13 @@ void ZUNOJTShapeLOD::GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsAr
   const int coordinateAt = recordLength - 3;
   const int normalAt = recordLength - 6;
   const int colourAt = normalBinding_ != 0 ? normalAt - 3 : recordLength - 6;
-  const int64_t available = lossless ? rawVertexData_.GetSize() / recordLength : vertexIndexList_.GetSize();
+  const ZUNODynamicArray<int>& indexList = VertexIndexList();
+  const int64_t available = lossless ? rawVertexData_.GetSize() / recordLength : indexList.GetSize();
   // The points and normals are gathered here and handed to the arrays at once.
   points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(0));
   normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(0));
   tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
-  if (!lossless && vertexIndexList_.IsEmpty()) return;
+  if (!lossless && indexList.IsEmpty()) return;
 
   const bool unit = Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal);
   const float factor = static_cast<float>(scale);
@@ -1054,7 +1073,7 @@ void ZUNOJTShapeLOD::GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsAr
           coordinate = record + coordinateAt;
           if (normalBinding_ != 0) normal = record + normalAt;
         } else {
-          const int64_t k = vertexIndexList_[static_cast<int>(v)];
+          const int64_t k = indexList[static_cast<int>(v)];
           coordinate = Floats(vertexCoords_, 3 * k, 3);
           if (!coordinate) break;
           if (const float* stored = Floats(vertexNormals_, 3 * k, 3)) normal = stored;
@@ -1111,11 +1130,13 @@ void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationP
     AddMergedStrips(*tessellation, count);
   mergedStrips_.reset();
   vertexIndexList_ = ZUNODynamicArray<int>();
+  sharedIndexList_.reset();
 }
 
 void ZUNOJTShapeLOD::AddMergedStrips(ZUNODefaultVisualizationTessellationArray& tessellation, int count) const {
   // The index list runs on across the strips; an index naming no point cuts its strip.
-  const int64_t total = vertexIndexList_.GetSize();
+  const ZUNODynamicArray<int>& indexList = VertexIndexList();
+  const int64_t total = indexList.GetSize();
   int64_t next = 0;
   for (int s = 0; s + 1 < primitiveList_.GetSize(); ++s) {
     const int64_t m = int64_t{primitiveList_[s + 1]} - primitiveList_[s];
@@ -1124,7 +1145,7 @@ void ZUNOJTShapeLOD::AddMergedStrips(ZUNODefaultVisualizationTessellationArray& 
     std::unique_ptr<ZUNODynamicArray<int>> indices(new ZUNODynamicArray<int>(0));
     std::vector<int>& out = indices->std();
     out.resize(static_cast<size_t>(length));
-    const int* k = vertexIndexList_.GetData() + next;
+    const int* k = indexList.GetData() + next;
     int j = 0;
     for (; j < length && k[j] >= 0 && k[j] < count; ++j) out[static_cast<size_t>(j)] = 3 * k[j];
     out.resize(static_cast<size_t>(j));

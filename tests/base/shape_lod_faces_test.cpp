@@ -548,6 +548,40 @@ TEST(ShapeLODFaces, CopyOfPreparedOutputStandsAlone) {
     }
 }
 
+// The index list of merged strips made ahead is shared with the copies for
+// other shapes until one of them takes it: each LOD serves what a LOD of its
+// own would, whichever is changed or served first, and outlives the other.
+TEST(ShapeLODFaces, CopiesShareTheIndexListOfMergedStrips) {
+  MergeSwitch merge(true);
+  struct Case {
+    const char* name;
+    void (*change)(ZUNOJTShapeLOD&);
+  } cases[] = {
+      {"as read", [](ZUNOJTShapeLOD&) {}},
+      {"index list taken and kept", [](ZUNOJTShapeLOD& l) { EXPECT_EQ(l.GetVertexIndexList().GetSize(), 6); }},
+      {"index list replaced", [](ZUNOJTShapeLOD& l) { l.GetVertexIndexList() = {3, 2, 1, 0, 1, 2}; }},
+      {"purged by the visual entity", [](ZUNOJTShapeLOD& l) { ZUNOJTVisualEntity(ZUNOJTShapeLODHandle(&l)).PurgeVertexNormalData(); }},
+  };
+  for (const Case& c : cases)
+    for (int changed : {0, 1})
+      for (int first : {0, 1}) {
+        SCOPED_TRACE(std::string(c.name) + (changed ? " on the copy" : " on the original") +
+                     (first ? ", copy served first" : ", original served first"));
+        ZUNOJTShapeLODHandle lods[2], wants[2] = {LossyJT8(true), LossyJT8(true)};
+        lods[0] = LossyJT8(true);
+        ASSERT_TRUE(lods[0]->PrepareOutput());
+        lods[1] = ZUNOJTShapeLODHandle(lods[0]->CopyForAnotherShape());
+        ASSERT_TRUE(lods[1]->PrepareOutput());
+        c.change(*lods[changed]);
+        c.change(*wants[changed]);
+        for (int k : {first, 1 - first}) {
+          ExpectSameFace(Serve(*lods[k], 0), Serve(*wants[k], 0));
+          EXPECT_TRUE(lods[k]->GetVertexIndexList().IsEmpty());
+          lods[k] = ZUNOJTShapeLODHandle();
+        }
+      }
+}
+
 // Strips of a merged lossy face made ahead are what the face would make, and
 // are taken only while the lists and the point count they came from stand.
 TEST(ShapeLODFaces, PreparedMergedStripsServeWhatTheFaceMakes) {
