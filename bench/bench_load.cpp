@@ -364,23 +364,29 @@ int64_t HeldBytes() {
 // vertex coordinates, normals, colours, texture coordinates and raw records
 // as floats, index lists and primitive lists, and one index per polygon
 // corner of a decoded mesh or, once its output is prepared, per triangle
-// corner of its faces (a list or faces that copies share once).
+// corner of its faces (arrays or faces that copies share once).
 int64_t DecodedBytes(ZUNOJTDocument& doc) {
   ZUNOJTDataDoc* model = doc.GetJTDoc();
   if (!model) return 0;
   std::set<ZUNOJTShapeLOD*> seen;
-  std::set<const void*> sharedFaces, sharedLists;
+  std::set<const void*> sharedFaces, sharedArrays;
   int64_t bytes = 0;
+  // An array the copies of a LOD share counts once (by its data).
+  auto once = [&](const auto& a) {
+    if (sharedArrays.insert(a.GetData()).second) bytes += 4 * int64_t{a.GetSize()};
+  };
   for (int g = 0; g < model->GetShapeCount(); ++g) {
     ZUNODynamicArray<ZUNOJTShapeLODHandle> lods = model->GetShape(g);
     for (ZUNOJTShapeLODHandle& h : lods) {
       ZUNOJTShapeLOD* lod = h.get();
       if (!lod || !seen.insert(lod).second) continue;
-      bytes += 4 * int64_t{lod->GetVertexCoordinates().GetSize() + lod->GetVertexNormals().GetSize() +
-                           lod->GetVertexColors().GetSize() + lod->GetTextureCoordinates().GetSize() +
-                           lod->GetRawVertexData().GetSize() + lod->GetPrimitiveListIndices().GetSize()};
-      const ZUNODynamicArray<int>& indexList = lod->VertexIndexList();
-      if (sharedLists.insert(indexList.GetData()).second) bytes += 4 * int64_t{indexList.GetSize()};
+      bytes += 4 * int64_t{lod->GetPrimitiveListIndices().GetSize()};
+      once(lod->VertexCoordinates());
+      once(lod->VertexNormals());
+      once(lod->VertexColors());
+      once(lod->TextureCoordinates());
+      once(lod->RawVertexData());
+      once(lod->VertexIndexList());
       if (const ZUNOJTDualVFMesh* mesh = lod->GetMesh())
         for (int v = 0; v < mesh->numVts(); ++v) bytes += 4 * int64_t{mesh->valence(v)};
       // Prepared faces shared by the copies of a LOD count once.

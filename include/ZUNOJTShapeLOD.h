@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ZUNODefaultVisualizationNormalsArray.h"
@@ -37,7 +38,10 @@ public:
   // Empty, segment GUID all ones; reads the element that objectType names.
   // bytesMode keeps coordinates and normals as packed floats in byte buffers.
   ZUNOJTShapeLOD(const _GUID& objectType, bool bytesMode);
-  // Copies arrays and maps; the copy holds no byte buffers and no mesh.
+  // Copies arrays and maps; the copy holds no byte buffers and no mesh. The
+  // vertex arrays and the index list are shared, read only, until a writable
+  // accessor gives a LOD its own: o's move into shared blocks (their data stay
+  // where they are), so o is not to be copied from two threads at once.
   ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o);
   ZUNOJTShapeLOD& operator=(const ZUNOJTShapeLOD&) = delete;
   ~ZUNOJTShapeLOD() override;
@@ -142,21 +146,27 @@ public:
   // read: what the copy constructor copies and the byte buffers and the mesh.
   ZUNOJTShapeLOD* CopyForAnotherShape() const;
 
-  // The five per-vertex arrays handed to the tessellation; the owner may
-  // replace each by a new empty array.
-  ZUNODynamicArray<float>& GetVertexCoordinates() { return vertexCoords_; }
-  ZUNODynamicArray<float>& GetVertexNormals() { return vertexNormals_; }
-  ZUNODynamicArray<float>& GetRawVertexData() { return rawVertexData_; }
-  ZUNODynamicArray<float>& GetVertexColors() { return vertexColors_; }
-  // The index list of a merged lossy face made ahead is shared with the
-  // copies of the LOD until this call gives the LOD a list of its own.
+  // The per-vertex arrays handed to the tessellation. Each writable accessor
+  // gives the LOD its own array, with the same contents, when it shares it
+  // with copies (taken when no other LOD holds it, else copied); the owner
+  // may then write or replace it.
+  ZUNODynamicArray<float>& GetVertexCoordinates();
+  ZUNODynamicArray<float>& GetVertexNormals();
+  ZUNODynamicArray<float>& GetRawVertexData();
+  ZUNODynamicArray<float>& GetVertexColors();
   ZUNODynamicArray<int>& GetVertexIndexList();
-  // The vertex index list as the output reads it, shared or not.
-  const ZUNODynamicArray<int>& VertexIndexList() const {
-    return sharedIndexList_ ? *sharedIndexList_ : vertexIndexList_;
-  }
   ZUNODynamicArray<int>& GetPrimitiveListIndices() { return primitiveList_; }
-  ZUNODynamicArray<float>& GetTextureCoordinates() { return textureCoords_; }
+  ZUNODynamicArray<float>& GetTextureCoordinates();
+  // The same arrays as the output reads them, shared or not.
+  const ZUNODynamicArray<float>& VertexCoordinates() const { return vertexCoords_.View(); }
+  const ZUNODynamicArray<float>& VertexNormals() const { return vertexNormals_.View(); }
+  const ZUNODynamicArray<float>& RawVertexData() const { return rawVertexData_.View(); }
+  const ZUNODynamicArray<float>& VertexColors() const { return vertexColors_.View(); }
+  const ZUNODynamicArray<int>& VertexIndexList() const { return vertexIndexList_.View(); }
+  const ZUNODynamicArray<float>& TextureCoordinates() const { return textureCoords_.View(); }
+  // Replaces the coordinates, normals, raw records, colours and index list by
+  // new empty arrays, without copying what copies of the LOD share.
+  void ReleaseVertexArrays();
   const unsigned char* GetVertexBytes() const { return vertexBytes_; }
   int64_t GetVertexBytesSize() const { return vertexBytesSize_; }
   const unsigned char* GetNormalBytes() const { return normalBytes_; }
@@ -201,6 +211,49 @@ public:
 
 private:
   friend struct ZUNOJTShapeLODTestAccess;
+  // An array the copies of a LOD share, read only, until one asks to write it.
+  template <typename T>
+  class Shared {
+  public:
+    Shared() = default;
+    // Shares o's array (an empty one is not shared).
+    Shared(const Shared& o) : own_(0) {
+      if (o.View().IsEmpty()) return;
+      o.Share();
+      block_ = o.block_;
+    }
+    Shared& operator=(const Shared&) = delete;
+    const ZUNODynamicArray<T>& View() const { return block_ ? *block_ : own_; }
+    // The LOD's own array; *seen, a record of the shared array's data, is
+    // moved along with it.
+    ZUNODynamicArray<T>& Own(const T** seen = nullptr) {
+      if (block_) {
+        const T* before = block_->GetData();
+        if (block_.use_count() == 1)
+          own_ = std::move(*block_);
+        else
+          own_ = *block_;
+        block_.reset();
+        if (seen && *seen == before) *seen = own_.GetData();
+      }
+      return own_;
+    }
+    // Moves the array into a shared block; its data stay where they are.
+    void Share() const {
+      if (block_) return;
+      block_ = std::make_shared<ZUNODynamicArray<T>>(std::move(own_));
+      own_ = ZUNODynamicArray<T>(0);
+    }
+    void Release() {
+      own_ = ZUNODynamicArray<T>();
+      block_.reset();
+    }
+
+  private:
+    mutable ZUNODynamicArray<T> own_;  // empty while block_ holds the array
+    mutable std::shared_ptr<ZUNODynamicArray<T>> block_;
+  };
+
   void GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsArrayHandle& points,
                         ZUNODefaultVisualizationNormalsArrayHandle& normals,
                         ZUNODefaultVisualizationTessellationArrayHandle& tessellation, ZUNODynamicArray<float>& colours,
@@ -236,12 +289,11 @@ private:
   unsigned char colorBinding_ = 0;
   unsigned char repQuant_[4] = {0, 0, 0, 0};
   ZUNODynamicArray<int> primitiveList_;
-  ZUNODynamicArray<float> rawVertexData_;
-  ZUNODynamicArray<float> vertexCoords_;
-  ZUNODynamicArray<float> vertexNormals_;
-  ZUNODynamicArray<float> vertexColors_;
-  ZUNODynamicArray<int> vertexIndexList_;  // empty while sharedIndexList_ holds the list
-  std::shared_ptr<const ZUNODynamicArray<int>> sharedIndexList_;
+  Shared<float> rawVertexData_;
+  Shared<float> vertexCoords_;
+  Shared<float> vertexNormals_;
+  Shared<float> vertexColors_;
+  Shared<int> vertexIndexList_;
   unsigned char* vertexBytes_ = nullptr;
   int64_t vertexBytesSize_ = 0;
   unsigned char* normalBytes_ = nullptr;
@@ -254,5 +306,5 @@ private:
   std::unique_ptr<PreparedStrips> mergedStrips_;  // taken by the first merged lossy face
   bool bytesMode_;
   bool rawBytes_ = false;
-  ZUNODynamicArray<float> textureCoords_;
+  Shared<float> textureCoords_;
 };

@@ -26,11 +26,7 @@ void ZUNOJTIxoTriStrips::GetFacetColor(int face, ZUNODynamicArray<float>& colour
 
 void ZUNOJTIxoTriStrips::PurgeVXData() {
   if (!lod_.IsValid() || !triStrip_) return;
-  lod_->GetVertexCoordinates() = ZUNODynamicArray<float>();
-  lod_->GetVertexNormals() = ZUNODynamicArray<float>();
-  lod_->GetRawVertexData() = ZUNODynamicArray<float>();
-  lod_->GetVertexColors() = ZUNODynamicArray<float>();
-  lod_->GetVertexIndexList() = ZUNODynamicArray<int>();
+  lod_->ReleaseVertexArrays();
 }
 
 ZUNOResult ZUNOJTIxoTriStrips::GetTriStripData(ZUNODynamicArray<ZUNODynamicArray<int>>& /*strips*/,

@@ -128,9 +128,5 @@ ZUNOResult ZUNOJTVisualEntity::GetVisualPolylines(
 
 void ZUNOJTVisualEntity::PurgeVertexNormalData() {
   if (!lod_.IsValid()) return;
-  lod_->GetVertexCoordinates() = ZUNODynamicArray<float>();
-  lod_->GetVertexNormals() = ZUNODynamicArray<float>();
-  lod_->GetRawVertexData() = ZUNODynamicArray<float>();
-  lod_->GetVertexColors() = ZUNODynamicArray<float>();
-  lod_->GetVertexIndexList() = ZUNODynamicArray<int>();
+  lod_->ReleaseVertexArrays();
 }

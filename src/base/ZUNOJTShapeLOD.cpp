@@ -79,7 +79,6 @@ ZUNOJTShapeLOD::ZUNOJTShapeLOD(const ZUNOJTShapeLOD& o)
       vertexNormals_(o.vertexNormals_),
       vertexColors_(o.vertexColors_),
       vertexIndexList_(o.vertexIndexList_),
-      sharedIndexList_(o.sharedIndexList_),
       bytesMode_(o.bytesMode_),
       rawBytes_(o.rawBytes_),
       textureCoords_(o.textureCoords_) {
@@ -161,7 +160,8 @@ void ZUNOJTShapeLOD::ReleaseMesh() {
 
 bool ZUNOJTShapeLOD::PrepareOutput() {
   if (prepared_) {
-    const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+    const ZUNOJTDualVFMesh::VertexArrays arrays{VertexCoordinates(), VertexNormals(), VertexColors(),
+                                                TextureCoordinates()};
     try {
       return ZUNOJTDualVFMesh::PrepareHostArrays(prepared_->faces, arrays);
     } catch (const std::bad_alloc&) {
@@ -171,7 +171,8 @@ bool ZUNOJTShapeLOD::PrepareOutput() {
   if (!mesh_) return PrepareMergedStrips();
   try {
     std::unique_ptr<PreparedOutput> out(new PreparedOutput);
-    const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+    const ZUNOJTDualVFMesh::VertexArrays arrays{VertexCoordinates(), VertexNormals(), VertexColors(),
+                                                TextureCoordinates()};
     mesh_->PrepareGroups(arrays, out->faces);
     ZUNODynamicArray<ZUNODynamicArray<uint64_t>> groups;
     mesh_->GetEdges(groups);
@@ -201,19 +202,16 @@ bool ZUNOJTShapeLOD::PrepareOutput() {
 bool ZUNOJTShapeLOD::PrepareMergedStrips() {
   // The one face MergeTriStripsForLossyCompression serves.
   if (mergedStrips_ || primitiveList_.IsEmpty() || !jt::GetSwitches().mergeTriStrips || bytesMode_ ||
-      repQuant_[0] == 0 || vertexCoords_.IsEmpty())
+      repQuant_[0] == 0 || VertexCoordinates().IsEmpty())
     return false;
   try {
     std::unique_ptr<PreparedStrips> ready(new PreparedStrips);
-    ready->points = vertexCoords_.GetSize() / 3;
+    ready->points = VertexCoordinates().GetSize() / 3;
     ready->tessellation =
         ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
     AddMergedStrips(*ready->tessellation, ready->points);
     // Read only until the face takes it: the copies for other shapes share it.
-    if (!sharedIndexList_) {
-      sharedIndexList_ = std::make_shared<ZUNODynamicArray<int>>(std::move(vertexIndexList_));
-      vertexIndexList_ = ZUNODynamicArray<int>(0);
-    }
+    vertexIndexList_.Share();
     ready->indices = VertexIndexList().GetData();
     ready->indexCount = VertexIndexList().GetSize();
     ready->primitives = primitiveList_.GetData();
@@ -232,23 +230,37 @@ int64_t ZUNOJTShapeLOD::PreparedIndexCount() const {
   return n;
 }
 
+// What was made ahead over a shared array stays valid for the LOD's own
+// copy of it (the same contents), as it does for an array never shared.
 ZUNODynamicArray<int>& ZUNOJTShapeLOD::GetVertexIndexList() {
-  if (sharedIndexList_) {
-    // Taken from the shared block when no copy holds it, else copied.
-    if (sharedIndexList_.use_count() == 1)
-      vertexIndexList_ = std::move(const_cast<ZUNODynamicArray<int>&>(*sharedIndexList_));
-    else
-      vertexIndexList_ = *sharedIndexList_;
-    sharedIndexList_.reset();
-  }
-  return vertexIndexList_;
+  return vertexIndexList_.Own(mergedStrips_ ? &mergedStrips_->indices : nullptr);
+}
+ZUNODynamicArray<float>& ZUNOJTShapeLOD::GetVertexCoordinates() {
+  return vertexCoords_.Own(prepared_ ? &prepared_->faces.coordinates.data : nullptr);
+}
+ZUNODynamicArray<float>& ZUNOJTShapeLOD::GetVertexNormals() {
+  return vertexNormals_.Own(prepared_ ? &prepared_->faces.normals.data : nullptr);
+}
+ZUNODynamicArray<float>& ZUNOJTShapeLOD::GetTextureCoordinates() {
+  return textureCoords_.Own(prepared_ ? &prepared_->faces.textureCoordinates.data : nullptr);
+}
+ZUNODynamicArray<float>& ZUNOJTShapeLOD::GetRawVertexData() { return rawVertexData_.Own(); }
+ZUNODynamicArray<float>& ZUNOJTShapeLOD::GetVertexColors() { return vertexColors_.Own(); }
+
+void ZUNOJTShapeLOD::ReleaseVertexArrays() {
+  vertexCoords_.Release();
+  vertexNormals_.Release();
+  rawVertexData_.Release();
+  vertexColors_.Release();
+  vertexIndexList_.Release();
 }
 
 const void* ZUNOJTShapeLOD::PreparedFacesKey() const { return prepared_ ? prepared_->faces.corners.get() : nullptr; }
 
 bool ZUNOJTShapeLOD::IsChangedByOutput() const {
-  return mesh_ || prepared_ || !primitiveList_.IsEmpty() || !rawVertexData_.IsEmpty() || !vertexCoords_.IsEmpty() ||
-         !vertexNormals_.IsEmpty() || !vertexColors_.IsEmpty() || !VertexIndexList().IsEmpty();
+  return mesh_ || prepared_ || !primitiveList_.IsEmpty() || !RawVertexData().IsEmpty() ||
+         !VertexCoordinates().IsEmpty() || !VertexNormals().IsEmpty() || !VertexColors().IsEmpty() ||
+         !VertexIndexList().IsEmpty();
 }
 
 namespace {
@@ -601,8 +613,9 @@ void ZUNOJTShapeLOD::ReadCompressedVertexCoordinateArray(ZUNOJTReader* reader) {
   CheckRecordFitsBytes(reader, n, k);
   const jt::PacketValueLimit perPacket(n);
   const int64_t size = BoundedSize(n, k);
-  vertexCoords_ = ZUNODynamicArray<float>();
-  if (size > 0) vertexCoords_.Resize(static_cast<int>(size));
+  ZUNODynamicArray<float>& coordinates = vertexCoords_.Own();
+  coordinates = ZUNODynamicArray<float>();
+  if (size > 0) coordinates.Resize(static_cast<int>(size));
   for (int c = 0; c < k; ++c) {
     ZUNODynamicArray<float> values;
     if (quantized) {
@@ -611,7 +624,7 @@ void ZUNOJTShapeLOD::ReadCompressedVertexCoordinateArray(ZUNOJTReader* reader) {
     } else {
       values = LosslessFloats(reader, Lag1);
     }
-    if (size > 0) PutStrided(vertexCoords_, values, c, k, n);
+    if (size > 0) PutStrided(coordinates, values, c, k, n);
   }
   reader->ReadInt32();
 }
@@ -652,10 +665,10 @@ void ZUNOJTShapeLOD::ReadCompressedVertexNormalArray(ZUNOJTReader* reader) {
   const jt::PacketValueLimit perPacket(m);
   if (bits == 0) {
     const int64_t size = BoundedSize(m, k);
-    if (size >= 0) vertexNormals_.Resize(static_cast<int>(size));
+    if (size >= 0) vertexNormals_.Own().Resize(static_cast<int>(size));
     for (int c = 0; c < k; ++c) {
       ZUNODynamicArray<float> values = LosslessFloats(reader, PredictorNone);
-      if (size > 0) PutStrided(vertexNormals_, values, c, 3, m);
+      if (size > 0) PutStrided(vertexNormals_.Own(), values, c, 3, m);
     }
   } else if (IsJT9(reader)) {
     ZUNODynamicArray<int> sextants = Packet(reader, PredictorNone);
@@ -663,16 +676,18 @@ void ZUNOJTShapeLOD::ReadCompressedVertexNormalArray(ZUNOJTReader* reader) {
     ZUNODynamicArray<int> thetas = Packet(reader, PredictorNone);
     ZUNODynamicArray<int> psis = Packet(reader, PredictorNone);
     const int count = m < sextants.GetSize() ? (m > 0 ? m : 0) : sextants.GetSize();
-    ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis, vertexNormals_);
+    ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis,
+                               vertexNormals_.Own());
   } else {
     ZUNODynamicArray<int> codes = Packet(reader, PredictorNone);
     const DeeringNormalCodec codec(static_cast<uint32_t>(static_cast<unsigned char>(bits)));
     const int count = m < codes.GetSize() ? m : codes.GetSize();
-    if (count > 0) vertexNormals_.Reserve(vertexNormals_.GetSize() + 3 * count);
+    ZUNODynamicArray<float>& normals = vertexNormals_.Own();
+    if (count > 0) normals.Reserve(normals.GetSize() + 3 * count);
     ZUNODynamicArray<float> normal;
     for (int i = 0; i < count; ++i) {
       codec.ConvertCodeToNormal(static_cast<uint32_t>(codes[i]), normal);
-      for (int j = 0; j < 3; ++j) vertexNormals_.Add(j < normal.GetSize() ? normal[j] : 0.0f);
+      for (int j = 0; j < 3; ++j) normals.Add(j < normal.GetSize() ? normal[j] : 0.0f);
     }
   }
   reader->ReadUInt32();
@@ -727,10 +742,10 @@ void ZUNOJTShapeLOD::ReadCompressedVertexColorArray(ZUNOJTReader* reader) {
   const jt::PacketValueLimit perPacket(m);
   if (quantized == 0) {
     const int64_t size = BoundedSize(m, k);
-    if (size >= 0) vertexColors_.Resize(static_cast<int>(size));
+    if (size >= 0) vertexColors_.Own().Resize(static_cast<int>(size));
     for (int c = 0; c < k; ++c) {
       ZUNODynamicArray<float> values = LosslessFloats(reader, PredictorNone);
-      if (size > 0) PutStrided(vertexColors_, values, c, k, m);
+      if (size > 0) PutStrided(vertexColors_.Own(), values, c, k, m);
       if (IsJT9(reader)) reader->ReadUInt32();
     }
   } else {
@@ -742,11 +757,12 @@ void ZUNOJTShapeLOD::ReadCompressedVertexColorArray(ZUNOJTReader* reader) {
       const UniformQuantizer red(q.red.minimum, q.red.maximum, q.red.bitCount);
       const UniformQuantizer green(q.green.minimum, q.green.maximum, q.green.bitCount);
       const UniformQuantizer blue(q.blue.minimum, q.blue.maximum, q.blue.bitCount);
-      vertexColors_.Reserve(vertexColors_.GetSize() + 3 * n);
+      ZUNODynamicArray<float>& colours = vertexColors_.Own();
+      colours.Reserve(colours.GetSize() + 3 * n);
       for (int i = 0; i < n; ++i) {
-        vertexColors_.Add(red.Dequantize(parts[0][i]));
-        vertexColors_.Add(green.Dequantize(parts[1][i]));
-        vertexColors_.Add(blue.Dequantize(parts[2][i]));
+        colours.Add(red.Dequantize(parts[0][i]));
+        colours.Add(green.Dequantize(parts[1][i]));
+        colours.Add(blue.Dequantize(parts[2][i]));
       }
     }
   }
@@ -762,8 +778,8 @@ void ZUNOJTShapeLOD::ReadCompressedVertexTextureCoordinateArray(ZUNOJTReader* re
   const jt::PacketValueLimit perPacket(m);
   if (quantized == 0) {
     const int64_t size = BoundedSize(m, k);
-    textureCoords_ = ZUNODynamicArray<float>();
-    if (size > 0) textureCoords_.Resize(static_cast<int>(size));
+    textureCoords_.Own() = ZUNODynamicArray<float>();
+    if (size > 0) textureCoords_.Own().Resize(static_cast<int>(size));
     for (int c = 0; c < k; ++c) {
       ZUNODynamicArray<float> values;
       if (IsJT9(reader)) {
@@ -779,7 +795,7 @@ void ZUNOJTShapeLOD::ReadCompressedVertexTextureCoordinateArray(ZUNOJTReader* re
           values.Add(f);
         }
       }
-      if (size > 0) PutStrided(textureCoords_, values, c, 2, m);
+      if (size > 0) PutStrided(textureCoords_.Own(), values, c, 2, m);
     }
   } else {
     ReadTextureQuantizerData(reader, k);
@@ -805,14 +821,15 @@ void ZUNOJTShapeLOD::ReadCompressedVertexFlagArray(ZUNOJTReader* reader) {
 int ZUNOJTShapeLOD::InflateIntoArray(const unsigned char* in, unsigned long n, uint64_t expected, uint64_t capacity,
                                      int keep, uint64_t& length) {
   constexpr uint64_t kInflateStep = 64 * 1024;
-  rawVertexData_.Reserve(keep + static_cast<int>((expected + 3) / 4));
+  ZUNODynamicArray<float>& raw = rawVertexData_.Own();
+  raw.Reserve(keep + static_cast<int>((expected + 3) / 4));
   PLORzlibInflater inflater(in, n);
   length = 0;
   for (;;) {
     const uint64_t step = std::min(kInflateStep, capacity - length);
     if (step == 0) return -5;
-    rawVertexData_.Resize(keep + static_cast<int>((length + step + 3) / 4));
-    unsigned char* out = reinterpret_cast<unsigned char*>(rawVertexData_.GetData() + keep) + length;
+    raw.Resize(keep + static_cast<int>((length + step + 3) / 4));
+    unsigned char* out = reinterpret_cast<unsigned char*>(raw.GetData() + keep) + length;
     unsigned long produced = 0;
     const int rc = inflater.Inflate(out, static_cast<unsigned long>(step), &produced);
     length += produced;
@@ -832,7 +849,8 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
     reader->AcceptCount(size, 1);  // leaves the reader exhausted
     return;
   }
-  const int keep = rawVertexData_.GetSize();
+  ZUNODynamicArray<float>& raw = rawVertexData_.Own();
+  const int keep = raw.GetSize();
   // Float form: records land straight in the raw vertex array (little-endian
   // floats, as the host's are); bytes mode keeps them as the vertex bytes.
   unsigned char* data = nullptr;
@@ -842,8 +860,8 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
       data = static_cast<unsigned char*>(JTMemoryAlloc(bytes));
       return data;
     }
-    rawVertexData_.Resize(keep + static_cast<int>((bytes + 3) / 4));
-    return reinterpret_cast<unsigned char*>(rawVertexData_.GetData() + keep);
+    raw.Resize(keep + static_cast<int>((bytes + 3) / 4));
+    return reinterpret_cast<unsigned char*>(raw.GetData() + keep);
   };
   uint64_t length = 0;
   if (stored < 0) {
@@ -874,7 +892,7 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
     }
     if (result != 0) {
       JTMemoryFree(data);
-      rawVertexData_.Resize(keep);
+      raw.Resize(keep);
       JT_FAIL("vertex data does not inflate");
     }
   }
@@ -883,7 +901,7 @@ void ZUNOJTShapeLOD::ReadLosslessVertexData(ZUNOJTReader* reader) {
     rawBytes_ = true;
     return;
   }
-  rawVertexData_.Resize(keep + static_cast<int>(length / 4));
+  raw.Resize(keep + static_cast<int>(length / 4));
 }
 
 // JT 8 lossy records, float form.
@@ -894,14 +912,15 @@ void ZUNOJTShapeLOD::lossyVertexData(ZUNOJTReader* reader) {
   const int n = reader->ReadInt32();
   CheckRecordFitsBytes(reader, n, 3);
   const int64_t size = BoundedSize(n, 3);
-  vertexCoords_ = ZUNODynamicArray<float>();
-  if (size > 0) vertexCoords_.Resize(static_cast<int>(size));
+  ZUNODynamicArray<float>& coordinates = vertexCoords_.Own();
+  coordinates = ZUNODynamicArray<float>();
+  if (size > 0) coordinates.Resize(static_cast<int>(size));
   for (int c = 0; c < 3; ++c) {
     const jt::PacketValueLimit perPacket(n);
     ZUNODynamicArray<int> codes = Packet(reader, Lag1);
     const UniformQuantizer uq(q[c].minimum, q[c].maximum, q[c].bitCount);
     for (int64_t i = 0; i < codes.GetSize() && 3 * i + c < size; ++i)
-      vertexCoords_[static_cast<int>(3 * i + c)] = uq.Dequantize(codes[static_cast<int>(i)]);
+      coordinates[static_cast<int>(3 * i + c)] = uq.Dequantize(codes[static_cast<int>(i)]);
   }
   if (normalBinding_ != 0) {
     const unsigned char bits = reader->ReadByte();
@@ -913,9 +932,10 @@ void ZUNOJTShapeLOD::lossyVertexData(ZUNOJTReader* reader) {
     ZUNODynamicArray<int> thetas = Packet(reader, Lag1);
     ZUNODynamicArray<int> psis = Packet(reader, Lag1);
     const int count = m < sextants.GetSize() ? (m > 0 ? m : 0) : sextants.GetSize();
-    ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis, vertexNormals_);
+    ZUNOJTTools::DecodeDerring(static_cast<unsigned char>(bits), count, sextants, octants, thetas, psis,
+                               vertexNormals_.Own());
   }
-  ReadLossyTail(reader, textureBinding_ != 0, colorBinding_ != 0, vertexIndexList_);
+  ReadLossyTail(reader, textureBinding_ != 0, colorBinding_ != 0, vertexIndexList_.Own());
 }
 
 // JT 8 lossy records, bytes form.
@@ -949,7 +969,7 @@ void ZUNOJTShapeLOD::lossyVertexDataBytes(ZUNOJTReader* reader) {
     ZUNOJTTools::DecodeDerringBytes(static_cast<unsigned char>(bits), static_cast<int>(count), sextants, octants, thetas, psis, normalBytes_,
                                     static_cast<uint64_t>(normalBytesSize_));
   }
-  ReadLossyTail(reader, textureBinding_ != 0, colorBinding_ != 0, vertexIndexList_);
+  ReadLossyTail(reader, textureBinding_ != 0, colorBinding_ != 0, vertexIndexList_.Own());
 }
 
 void ZUNOJTShapeLOD::GetMeshData(ZUNOJTIxoTriStripsHandle& mesh) {
@@ -1021,7 +1041,7 @@ void ZUNOJTShapeLOD::GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsAr
   if (!jt::GetSwitches().mergeTriStrips) {
     capacity = int64_t{primitiveList_[face + 1]} - primitiveList_[face];
   } else {
-    if (!lossless && !vertexCoords_.IsEmpty()) {
+    if (!lossless && !VertexCoordinates().IsEmpty()) {
       MergeTriStripsForLossyCompression(points, normals, tessellation, scale);
       return;
     }
@@ -1035,7 +1055,7 @@ void ZUNOJTShapeLOD::GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsAr
   const int normalAt = recordLength - 6;
   const int colourAt = normalBinding_ != 0 ? normalAt - 3 : recordLength - 6;
   const ZUNODynamicArray<int>& indexList = VertexIndexList();
-  const int64_t available = lossless ? rawVertexData_.GetSize() / recordLength : indexList.GetSize();
+  const int64_t available = lossless ? RawVertexData().GetSize() / recordLength : indexList.GetSize();
   // The points and normals are gathered here and handed to the arrays at once.
   points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(0));
   normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(0));
@@ -1067,16 +1087,16 @@ void ZUNOJTShapeLOD::GetFaceTriStrips(int face, ZUNODefaultVisualizationPointsAr
         const float* coordinate;
         const float* normal = kZeroNormal;
         if (lossless) {
-          const float* record = rawVertexData_.GetData() + recordLength * v;
+          const float* record = RawVertexData().GetData() + recordLength * v;
           if (colorBinding_ == 1 && v == start)
             for (int i = 0; i < 3; ++i) colours.Add(record[colourAt + i]);
           coordinate = record + coordinateAt;
           if (normalBinding_ != 0) normal = record + normalAt;
         } else {
           const int64_t k = indexList[static_cast<int>(v)];
-          coordinate = Floats(vertexCoords_, 3 * k, 3);
+          coordinate = Floats(VertexCoordinates(), 3 * k, 3);
           if (!coordinate) break;
-          if (const float* stored = Floats(vertexNormals_, 3 * k, 3)) normal = stored;
+          if (const float* stored = Floats(VertexNormals(), 3 * k, 3)) normal = stored;
         }
         for (int i = 0; i < 3; ++i) {
           p[i] = unit ? coordinate[i] : coordinate[i] * factor;
@@ -1100,24 +1120,24 @@ void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationP
                                                        ZUNODefaultVisualizationNormalsArrayHandle& normals,
                                                        ZUNODefaultVisualizationTessellationArrayHandle& tessellation,
                                                        const double& scale) {
-  const int count = vertexCoords_.GetSize() / 3;
+  const int count = VertexCoordinates().GetSize() / 3;
   points = ZUNODefaultVisualizationPointsArrayHandle(new ZUNODefaultVisualizationPointsArray(count));
   normals = ZUNODefaultVisualizationNormalsArrayHandle(new ZUNODefaultVisualizationNormalsArray(count));
   tessellation = ZUNODefaultVisualizationTessellationArrayHandle(new ZUNODefaultVisualizationTessellationArray(1));
   if (Zk_Func::equal(scale, 1.0, Zk_Def::FuzzReal)) {
-    points->SetPoints(vertexCoords_, 2);
+    points->SetPoints(VertexCoordinates(), 2);
   } else {
     const float factor = static_cast<float>(scale);
-    const float* c = vertexCoords_.GetData();
+    const float* c = VertexCoordinates().GetData();
     for (int i = 0; i < count; ++i, c += 3) points->AddPoint(c[0] * factor, c[1] * factor, c[2] * factor);
   }
   // Normals, when there are any, number the points: a normal array of
   // another length is cut or filled with (0, 0, 0).
-  if (vertexNormals_.GetSize() == 3 * count) {
-    normals->SetNormals(vertexNormals_, 2);
-  } else if (!vertexNormals_.IsEmpty()) {
+  if (VertexNormals().GetSize() == 3 * count) {
+    normals->SetNormals(VertexNormals(), 2);
+  } else if (!VertexNormals().IsEmpty()) {
     for (int i = 0; i < count; ++i) {
-      const float* normal = Floats(vertexNormals_, 3 * int64_t{i}, 3);
+      const float* normal = Floats(VertexNormals(), 3 * int64_t{i}, 3);
       normals->AddNormal(normal ? normal : kZeroNormal);
     }
   }
@@ -1129,8 +1149,7 @@ void ZUNOJTShapeLOD::MergeTriStripsForLossyCompression(ZUNODefaultVisualizationP
   else
     AddMergedStrips(*tessellation, count);
   mergedStrips_.reset();
-  vertexIndexList_ = ZUNODynamicArray<int>();
-  sharedIndexList_.reset();
+  vertexIndexList_.Release();
 }
 
 void ZUNOJTShapeLOD::AddMergedStrips(ZUNODefaultVisualizationTessellationArray& tessellation, int count) const {
@@ -1160,7 +1179,8 @@ void ZUNOJTShapeLOD::GetFaceTrianlges(int face, ZUNODefaultVisualizationPointsAr
                                       std::vector<float>& texCoords, ZUNODynamicArray<float>& colours,
                                       const double& scale) {
   if (!HasMeshFaces()) return;
-  const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+  const ZUNOJTDualVFMesh::VertexArrays arrays{VertexCoordinates(), VertexNormals(), VertexColors(),
+                                              TextureCoordinates()};
   if (mesh_)
     mesh_->GetFaceTrianlges(face, points, normals, tessellation, texCoords, colours, scale, &arrays);
   else
@@ -1172,13 +1192,14 @@ void ZUNOJTShapeLOD::GetFaceTrianlges(int face, ZUNODefaultVisualizationPointsAr
 }
 
 void ZUNOJTShapeLOD::GetFacetColor(int face, ZUNODynamicArray<float>& colour) {
-  const ZUNOJTDualVFMesh::VertexArrays arrays{vertexCoords_, vertexNormals_, vertexColors_, textureCoords_};
+  const ZUNOJTDualVFMesh::VertexArrays arrays{VertexCoordinates(), VertexNormals(), VertexColors(),
+                                              TextureCoordinates()};
   if (mesh_) {
     mesh_->GetFacetColor(face, colour, &arrays);
-  } else if (prepared_ && !vertexColors_.IsEmpty()) {
+  } else if (prepared_ && !VertexColors().IsEmpty()) {
     const auto* group = prepared_->faces.GroupAt(face);
     if (group && group->polygons > 0)
-      if (const float* c = Floats(vertexColors_, 3 * int64_t{group->firstPolygon}, 3))
+      if (const float* c = Floats(VertexColors(), 3 * int64_t{group->firstPolygon}, 3))
         for (int i = 0; i < 3; ++i) colour.Add(c[i]);
   }
 }
@@ -1191,7 +1212,7 @@ int ZUNOJTShapeLOD::GetNumberOfFaceFacets(int face) {
 }
 
 void ZUNOJTShapeLOD::GetTextureCoordinates(ZUNODynamicArray<float>& out) {
-  if (&out != &textureCoords_) out = textureCoords_;
+  if (&out != &TextureCoordinates()) out = TextureCoordinates();
 }
 
 void ZUNOJTShapeLOD::GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPointsArrayHandle>& polylines,
@@ -1219,11 +1240,11 @@ void ZUNOJTShapeLOD::GetEdgesData(ZUNODynamicArray<ZUNODefaultVisualizationPoint
       // a polyline left with fewer than two points draws nothing and is dropped.
       int inside = 0;
       for (uint32_t v : chain)
-        if (Floats(vertexCoords_, 3 * int64_t{v}, 3)) ++inside;
+        if (Floats(VertexCoordinates(), 3 * int64_t{v}, 3)) ++inside;
       if (inside < 2) continue;
       ZUNODefaultVisualizationPointsArrayHandle line(new ZUNODefaultVisualizationPointsArray(inside));
       for (uint32_t v : chain)
-        if (const float* xyz = Floats(vertexCoords_, 3 * int64_t{v}, 3)) line->AddPoint(xyz);
+        if (const float* xyz = Floats(VertexCoordinates(), 3 * int64_t{v}, 3)) line->AddPoint(xyz);
       polylines.Add(line);
     }
   }
@@ -1246,11 +1267,11 @@ void ZUNOJTShapeLOD::GetPreparedEdges(ZUNODynamicArray<ZUNODefaultVisualizationP
       // polyline of fewer than two points is dropped.
       int inside = 0;
       for (const uint32_t* v = begin; v != end; ++v)
-        if (Floats(vertexCoords_, 3 * int64_t{*v}, 3)) ++inside;
+        if (Floats(VertexCoordinates(), 3 * int64_t{*v}, 3)) ++inside;
       if (inside < 2) continue;
       ZUNODefaultVisualizationPointsArrayHandle line(new ZUNODefaultVisualizationPointsArray(inside));
       for (const uint32_t* v = begin; v != end; ++v)
-        if (const float* xyz = Floats(vertexCoords_, 3 * int64_t{*v}, 3)) line->AddPoint(xyz);
+        if (const float* xyz = Floats(VertexCoordinates(), 3 * int64_t{*v}, 3)) line->AddPoint(xyz);
       polylines.Add(line);
     }
   }

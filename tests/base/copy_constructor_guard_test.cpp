@@ -30,7 +30,7 @@
 namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
-static_assert(sizeof(ZUNOJTShapeLOD) == 328, "ZUNOJTShapeLOD changed: check its copy constructor");
+static_assert(sizeof(ZUNOJTShapeLOD) == 408, "ZUNOJTShapeLOD changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTPartitionNodeData) == 576, "ZUNOJTPartitionNodeData changed: check its copy constructor");
 static_assert(sizeof(ZUNOJTStringPropertyAtomData) == 56,
               "ZUNOJTStringPropertyAtomData changed: check its copy constructor");

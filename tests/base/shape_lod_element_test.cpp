@@ -599,7 +599,12 @@ TEST(ShapeLODCopy, CopiesArraysAndMapsButNoBuffersOrMesh) {
     EXPECT_EQ(copy->GetMesh(), nullptr);
     EXPECT_EQ(copy->GetVertexBytes(), nullptr);
     EXPECT_EQ(copy->GetNormalBytes(), nullptr);
-    EXPECT_EQ(F(copy->GetVertexColors()), F(r.lod->GetVertexColors()));
+    // The arrays are shared until a LOD asks to write one: it then gets its own.
+    const float* colours = r.lod->VertexColors().GetData();
+    EXPECT_EQ(copy->VertexColors().GetData(), colours);
+    EXPECT_EQ(F(copy->GetVertexColors()), F(r.lod->VertexColors()));
+    EXPECT_NE(copy->VertexColors().GetData(), colours);
+    EXPECT_EQ(r.lod->GetVertexColors().GetData(), colours);
     EXPECT_EQ(F(copy->GetVertexCoordinates()), F(r.lod->GetVertexCoordinates()));
     EXPECT_EQ(copy->GetFieldTypeComponentMap().GetSize(), 46);
     EXPECT_EQ(copy->GetLODQuantizationParameters()[3], 4);

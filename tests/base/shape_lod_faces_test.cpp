@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ByteWriter.h"
@@ -506,9 +507,10 @@ TEST(ShapeLODFaces, PreparedOutputServesWhatTheMeshServes) {
   ZUNOJTOptions::ResetForTest();
 }
 
-// A copy for another shape shares the prepared groups and edges but holds its
-// own vertex and host arrays: a change to the arrays of one changes only its
-// own output, and the copy serves everything after the original is gone.
+// A copy for another shape shares the prepared groups and edges, and its
+// vertex arrays until it or the original writes one, but holds its own host
+// arrays: a change to the arrays of one changes only its own output, and the
+// copy serves everything after the original is gone.
 TEST(ShapeLODFaces, CopyOfPreparedOutputStandsAlone) {
   struct Case {
     const char* name;
@@ -517,19 +519,37 @@ TEST(ShapeLODFaces, CopyOfPreparedOutputStandsAlone) {
       {"purged by the visual entity", [](ZUNOJTShapeLOD& l) { ZUNOJTVisualEntity(ZUNOJTShapeLODHandle(&l)).PurgeVertexNormalData(); }},
       {"one more float of coordinates", [](ZUNOJTShapeLOD& l) { l.GetVertexCoordinates().Add(7.0f); }},
       {"normals cut to four", [](ZUNOJTShapeLOD& l) { l.GetVertexNormals().std().resize(12); }},
+      {"coordinates, normals and texture coordinates taken and kept",
+       [](ZUNOJTShapeLOD& l) {
+         EXPECT_EQ(l.GetVertexCoordinates().GetSize(), 27);
+         EXPECT_EQ(l.GetVertexNormals().GetSize(), 27);
+         EXPECT_EQ(l.GetTextureCoordinates().GetSize(), 18);
+       }},
+      {"colours and texture coordinates replaced",
+       [](ZUNOJTShapeLOD& l) {
+         ZUNODynamicArray<float> colours, texture;
+         colours.std().assign(27, 0.75f);
+         texture.std().assign(18, 0.5f);
+         l.GetVertexColors() = std::move(colours);
+         l.GetTextureCoordinates() = std::move(texture);
+       }},
   };
   ZUNOJTOptions::ResetForTest();
   for (const Case& c : cases)
-    for (bool changeCopy : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (changeCopy ? " (copy)" : " (original)"));
-      ZUNOJTShapeLODHandle original = ThreeGroupLOD(), asRead = ThreeGroupLOD(), changed = ThreeGroupLOD();
-      c.change(*changed);
+    for (int who : {0, 1, 2}) {
+      const bool changeOriginal = who != 1, changeCopy = who != 0;
+      SCOPED_TRACE(std::string(c.name) + (who == 0 ? " (original)" : who == 1 ? " (copy)" : " (both)"));
+      // What each serves: a LOD of its own with the same arrays (edges are taken once).
+      ZUNOJTShapeLODHandle original = ThreeGroupLOD(), wants[2] = {ThreeGroupLOD(), ThreeGroupLOD()};
+      if (changeOriginal) c.change(*wants[0]);
+      if (changeCopy) c.change(*wants[1]);
       ASSERT_TRUE(original->PrepareOutput());
       ZUNOJTShapeLODHandle copy(original->CopyForAnotherShape());
       EXPECT_TRUE(copy->PrepareOutput());
-      c.change(changeCopy ? *copy : *original);
-      ZUNOJTShapeLOD& originalWants = changeCopy ? *asRead : *changed;
-      ZUNOJTShapeLOD& copyWants = changeCopy ? *changed : *asRead;
+      if (changeOriginal) c.change(*original);
+      if (changeCopy) c.change(*copy);
+      ZUNOJTShapeLOD& originalWants = *wants[0];
+      ZUNOJTShapeLOD& copyWants = *wants[1];
       for (int face = 0; face < 3; ++face)
         for (double scale : {1.0, 2.5}) ExpectSameFace(Serve(*original, face, scale), Serve(originalWants, face, scale));
       EdgeOutput edges[2];
@@ -548,9 +568,10 @@ TEST(ShapeLODFaces, CopyOfPreparedOutputStandsAlone) {
     }
 }
 
-// The index list of merged strips made ahead is shared with the copies for
-// other shapes until one of them takes it: each LOD serves what a LOD of its
-// own would, whichever is changed or served first, and outlives the other.
+// The vertex arrays of JT 8 strips, and the index list of merged lossy strips
+// made ahead, are shared with the copies for other shapes until one of them
+// takes one: each LOD serves what a LOD of its own would, whichever is
+// changed or served first, and outlives the other.
 TEST(ShapeLODFaces, CopiesShareTheIndexListOfMergedStrips) {
   MergeSwitch merge(true);
   struct Case {
@@ -558,28 +579,44 @@ TEST(ShapeLODFaces, CopiesShareTheIndexListOfMergedStrips) {
     void (*change)(ZUNOJTShapeLOD&);
   } cases[] = {
       {"as read", [](ZUNOJTShapeLOD&) {}},
-      {"index list taken and kept", [](ZUNOJTShapeLOD& l) { EXPECT_EQ(l.GetVertexIndexList().GetSize(), 6); }},
+      {"index list taken and kept",
+       [](ZUNOJTShapeLOD& l) { EXPECT_EQ(l.GetVertexIndexList().GetSize(), l.RawVertexData().IsEmpty() ? 6 : 0); }},
       {"index list replaced", [](ZUNOJTShapeLOD& l) { l.GetVertexIndexList() = {3, 2, 1, 0, 1, 2}; }},
       {"purged by the visual entity", [](ZUNOJTShapeLOD& l) { ZUNOJTVisualEntity(ZUNOJTShapeLODHandle(&l)).PurgeVertexNormalData(); }},
+      {"purged by the tri-strip adapter",
+       [](ZUNOJTShapeLOD& l) {
+         ZUNOJTIxoTriStripsHandle adapter;
+         l.GetMeshData(adapter);
+         adapter->PurgeVXData();
+       }},
+      {"coordinates replaced, normals taken and kept",
+       [](ZUNOJTShapeLOD& l) {
+         l.GetVertexCoordinates().std() = Join({3, 2, 1, 0}, Coordinate);
+         EXPECT_EQ(l.GetVertexNormals().GetSize(), l.RawVertexData().IsEmpty() ? 12 : 0);
+       }},
+      {"raw records cut to five", [](ZUNOJTShapeLOD& l) { l.GetRawVertexData().std().resize(45); }},
   };
-  for (const Case& c : cases)
-    for (int changed : {0, 1})
-      for (int first : {0, 1}) {
-        SCOPED_TRACE(std::string(c.name) + (changed ? " on the copy" : " on the original") +
-                     (first ? ", copy served first" : ", original served first"));
-        ZUNOJTShapeLODHandle lods[2], wants[2] = {LossyJT8(true), LossyJT8(true)};
-        lods[0] = LossyJT8(true);
-        ASSERT_TRUE(lods[0]->PrepareOutput());
-        lods[1] = ZUNOJTShapeLODHandle(lods[0]->CopyForAnotherShape());
-        ASSERT_TRUE(lods[1]->PrepareOutput());
-        c.change(*lods[changed]);
-        c.change(*wants[changed]);
-        for (int k : {first, 1 - first}) {
-          ExpectSameFace(Serve(*lods[k], 0), Serve(*wants[k], 0));
-          EXPECT_TRUE(lods[k]->GetVertexIndexList().IsEmpty());
-          lods[k] = ZUNOJTShapeLODHandle();
+  for (bool lossy : {true, false})
+    for (const Case& c : cases)
+      for (int changed : {0, 1})
+        for (int first : {0, 1}) {
+          SCOPED_TRACE(std::string(lossy ? "lossy: " : "lossless: ") + c.name +
+                       (changed ? " on the copy" : " on the original") +
+                       (first ? ", copy served first" : ", original served first"));
+          auto make = [lossy] { return lossy ? LossyJT8(true) : ReadJT8(LosslessJT8(1, 0, 1, {0, 4, 7}, 7)); };
+          ZUNOJTShapeLODHandle lods[2], wants[2] = {make(), make()};
+          lods[0] = make();
+          EXPECT_EQ(lods[0]->PrepareOutput(), lossy);
+          lods[1] = ZUNOJTShapeLODHandle(lods[0]->CopyForAnotherShape());
+          EXPECT_EQ(lods[1]->PrepareOutput(), lossy);
+          c.change(*lods[changed]);
+          c.change(*wants[changed]);
+          for (int k : {first, 1 - first}) {
+            ExpectSameFace(Serve(*lods[k], 0), Serve(*wants[k], 0));
+            EXPECT_TRUE(lods[k]->GetVertexIndexList().IsEmpty() || !lossy);
+            lods[k] = ZUNOJTShapeLODHandle();
+          }
         }
-      }
 }
 
 // Strips of a merged lossy face made ahead are what the face would make, and
